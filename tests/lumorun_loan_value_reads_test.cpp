@@ -108,7 +108,12 @@ TEST(LumorunLoanValueReads, DatesOfNoMonthAndLooseWordsAreCountedAndNamed) {
          "the steps compare its text with INV or SMSF as written, letter case and blanks included: lines 2 "
          "(\"inv\" read as written, not as INV or SMSF) and 3 (\"INV \" read as written, not as INV or SMSF)"},
         {"nor", "Pool_NorwegianExample.csv", {}, {{2, "loanProductType", "prime"}, {4, "loanProductType", "PRIME "}},
-         "", Counted("Pool_NorwegianExample.csv", "loanProductType", 2),
+         "",
+         Counted("Pool_NorwegianExample.csv", "loanProductType", 2) +
+             // (One of the six has a postcode lstPostcode lacks, read as
+             // region 14, as the example has them.)
+             "1 loan leads to an item or key a list or map of the configuration lacks, read as the model reads it "
+             "then: run with -dlog true to list it\n",
          "lines 2 (\"prime\" read as written, not as PRIME) and 4 (\"PRIME \" read as written, not as PRIME)"},
         {"fra", "Pool_FrenchExample.csv", {}, {{2, "loanGuarantorID", " CL"}}, "",
          Counted("Pool_FrenchExample.csv", "loanGuarantorID", 1), "line 2 (\" CL\" read as written, not as CL)"},

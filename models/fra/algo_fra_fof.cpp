@@ -13,12 +13,18 @@
 #include "engine/loan_reads.h"
 #include "models/fra/algo_fra.h"
 
-// The base steps' hits and adjustments that are no factor of the French
-// product or recovery: no figure moves by what they read (engine/
-// loan_reads.h).
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
 namespace fra_fof_reads {
-constexpr loan_read::Scope kOwn = &AssumptionsFRA::List;
-const loan_read::Unmoved kUnmoved[] = {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsFRA::List;
+const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cOLTV"), ByBand("cLoanDebtToIncome")}};
+const SlotRead kRatingScenarioMultiple{kOwn, "aRatingScenarioMultiple", {ByScenario()}};
+// By the months in arrears (1 to 4), a loan with an arrears balance at
+// least 1.
+const SlotRead kFFoFLoansInArrears{kOwn, "aFFoFLoansInArrears", {ByScenario(), ByBand("loanArrsMonths")}};
+// The base steps' hits and adjustments that are no factor of the French
+// product or recovery: no figure moves by what they read.
+const Unmoved kUnmoved[] = {
     {kOwn, "aUnderwriterHit"}, {kOwn, "aFXHit"},          {kOwn, "aArrearHit"},    {kOwn, "aIRHit"},
     {kOwn, "aPaymethodHit"},   {kOwn, "aPropValuerHit"},  {kOwn, "aSeasoningHit"}, {kOwn, "aAggressiveLendingHit"},
     {kOwn, "aJRegions"},       {kOwn, "aJumboAdj"},
@@ -132,20 +138,22 @@ void AlgoFRA::CalcFoFAdjperLoan(int row) {
     const int dtiClass = Band(a.lstDTIClass, "lstDTIClass", dc.cLoanDebtToIncome->GetValue(row), row);
     const int oltvClass = Band(a.lstOLTVClass, "lstOLTVClass", RoundDecimals(8, dc.cOLTV->GetValue(row)), row);
     DataFieldDecimal& baseFoF = *dc.cBaseFoF;
-    baseFoF.SetNumber(row, TableEntry(a.aDefaultTable, oltvClass, dtiClass, "aDefaultTable", row) *
-                               TableEntry(a.aRatingScenarioMultiple, s, "aRatingScenarioMultiple", row));
+    baseFoF.SetNumber(row, fra_fof_reads::kDefaultTable(a.aDefaultTable, loan_read::Band(oltvClass, dc.cOLTV),
+                                                        loan_read::Band(dtiClass, dc.cLoanDebtToIncome), row) *
+                               fra_fof_reads::kRatingScenarioMultiple(a.aRatingScenarioMultiple,
+                                                                      loan_read::Scenario(s), row));
 
     // A loan with an arrears balance counts at least one month in arrears.
     const double withBalance = LUMO_COLUMN(dc, loanArrsBalance, row).GetNumber(row) > 0 ? 1.0 : 0.0;
     DataFieldDecimal& status = *dc.cLoanArrearsStatus;
-    status.SetNumber(row,
-                     std::min(std::max(LUMO_COLUMN(dc, loanArrsMonths, row).GetNumber(row), withBalance),
-                              kMaxArrearsStatus));
+    const DataFieldBase& arrearsMonths = LUMO_COLUMN(dc, loanArrsMonths, row);
+    status.SetNumber(row, std::min(std::max(arrearsMonths.GetNumber(row), withBalance), kMaxArrearsStatus));
     DataFieldDecimal& arrearsFoF = *dc.cLoanArrearsSpecificFoF;
     arrearsFoF.SetNumber(row, status.GetValue(row) == 0.0
                                   ? 0.0
-                                  : TableEntry(a.aFFoFLoansInArrears, s, TruncatedIndex(status.GetValue(row)),
-                                               "aFFoFLoansInArrears", row));
+                                  : fra_fof_reads::kFFoFLoansInArrears(
+                                        a.aFFoFLoansInArrears, loan_read::Scenario(s),
+                                        loan_read::Band(status.GetValue(row), &arrearsMonths), row));
 
     // Not capped at 1.
     dc.cLoanAdjustedFoF->SetNumber(row, std::max(LUMO_COLUMN(dc, cFoFHitTotal, row).GetValue(row) *

@@ -15,7 +15,26 @@
 #include "core/lookup_list.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/fra/algo_fra.h"
+
+// What the preparation reads by a loan's value (engine/loan_reads.h): the
+// bands of the region key, the post code in thousands.
+namespace fra_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsFRA::List;
+const SlotRead kMVDTableRegion{kOwn, "aMVDTableRegion", {ByBand("borrPostCode")}};
+// A region of aMVDTableRegion the list lacks is named, with what its loans
+// read, by the configuration's check before the first loan: the loans say
+// it no more.
+const ItemRead kRegionIndex{kOwn, "lstRegionIndex", "borrPostCode", Miss::kUnsaid};
+const SlotRead kNumberIndexTableParis{kOwn, "aNumberIndexTableParis", {ByBand("borrPostCode")}};
+const SlotRead kNumberIndexTable{kOwn, "aNumberIndexTable", {ByBand("borrPostCode")}};
+const SlotRead kMVDTable{kOwn, "aMVDTable", {ByBand("borrPostCode"), ByScenario()}};
+const SlotRead kJumboOffset{kOwn, "aJumboOffset", {ByBand("borrPostCode")}};
+// By the jumbo band of the indexed value and the region's jumbo column.
+const SlotRead kJumboHits3DFRA{kOwn, "aJumboHits3DFRA", {ByBand("propAVMValue"), ByBand("borrPostCode"), ByScenario()}};
+}  // namespace fra_preparation_reads
 
 namespace {
 
@@ -101,11 +120,17 @@ void AlgoFRA::CalcLoanPreCountry(int row) {
 
     const int regionBand = Band(a.lstRegionIndexKeyClass, "lstRegionIndexKeyClass", key, row);
     DataFieldText& region = *dc.cPropRegion;
-    region.SetString(row, TableEntry(a.aMVDTableRegion, regionBand, "aMVDTableRegion", row));
+    const DataFieldBase* postCode = dc.borrPostCode;
+    region.SetString(row, fra_preparation_reads::kMVDTableRegion(a.aMVDTableRegion,
+                                                                 loan_read::Band(regionBand, postCode), row));
     if (regionList_ == nullptr || regionList_->ItemCount() == 0) ThrowAssumptionFailure("lstRegionIndex", row);
     // A region the list does not hold takes the list's first code.
-    dc.cPropRegionIndex->SetInt(row,
-                                regionList_->GetValueOrDefault(region.GetTextRef(row), regionList_->GetFirstValue()));
+    // The key comes from the override file where the districts of Paris are
+    // given there, which may leave the tape without post codes.
+    const DataFieldBase& keyColumn = postCode != nullptr ? *postCode : regionKey;
+    dc.cPropRegionIndex->SetInt(row, fra_preparation_reads::kRegionIndex.ValueOf(*regionList_, region.GetTextRef(row),
+                                                                                 keyColumn, row,
+                                                                                 regionList_->GetFirstValue()));
 
     // House-price indexation: the index of the run date over the index of the
     // valuation, from the table of Paris, Ile de France, Corsica and the
@@ -119,8 +144,10 @@ void AlgoFRA::CalcLoanPreCountry(int row) {
             paris ? Band(a.lstPostCodeParisCorseDomTomClass, "lstPostCodeParisCorseDomTomClass", key, row)
                   : Band(a.lstRegionIndexKeyMVDClass, "lstRegionIndexKeyMVDClass", key, row);
         const int indexColumn =
-            paris ? TableEntry(a.aNumberIndexTableParis, regionColumn, "aNumberIndexTableParis", row)
-                  : TableEntry(a.aNumberIndexTable, regionColumn, "aNumberIndexTable", row);
+            paris ? fra_preparation_reads::kNumberIndexTableParis(a.aNumberIndexTableParis,
+                                                                  loan_read::Band(regionColumn, postCode), row)
+                  : fra_preparation_reads::kNumberIndexTable(a.aNumberIndexTable,
+                                                             loan_read::Band(regionColumn, postCode), row);
         const int runBand = Band(a.lstDateIndexClass, "lstDateIndexClass", static_cast<double>(runDateDigits_), row);
         currentIndex.SetNumber(row, IndexAt(table, regionColumn, runBand));
         // A valuation before the tables begin reads their first date band.
@@ -147,17 +174,21 @@ void AlgoFRA::CalcLoanPreCountry(int row) {
 
     // The base table of market value declines, by the region's band.
     DataFieldDecimal& baseMvd = *dc.cLoanBaseMVD;
-    baseMvd.SetNumber(row, TableEntry(a.aMVDTable, regionBand, s, "aMVDTable", row));
+    baseMvd.SetNumber(row, fra_preparation_reads::kMVDTable(a.aMVDTable, loan_read::Band(regionBand, postCode),
+                                                            loan_read::Scenario(s), row));
 
     // Jumbo and mini-loan hit: by the band of the indexed value and the jumbo
     // column of the region (the offset is that column plus one).
     const int jumboBand = Band(a.lstFrenchJumboAndMiniFactorClass, "lstFrenchJumboAndMiniFactorClass",
                                avm * currentIndex.GetValue(row) / valuationIndex.GetValue(row), row);
-    const int offset = TableEntry(a.aJumboOffset, Band(a.lstPostCodeJumboClass, "lstPostCodeJumboClass", key, row),
-                                  "aJumboOffset", row);
+    const int offset = fra_preparation_reads::kJumboOffset(
+        a.aJumboOffset, loan_read::Band(Band(a.lstPostCodeJumboClass, "lstPostCodeJumboClass", key, row), postCode),
+        row);
     DataFieldDecimal& jumboHit = *dc.cLoanJumboMiniHit;
     const int jumboColumn = offset > INT_MIN ? offset - 1 : -1;
-    jumboHit.SetNumber(row, TableEntry(a.aJumboHits3DFRA, jumboBand, jumboColumn, s, "aJumboHits3DFRA", row));
+    jumboHit.SetNumber(row, fra_preparation_reads::kJumboHits3DFRA(
+                                a.aJumboHits3DFRA, loan_read::Band(jumboBand, dc.propAVMValue),
+                                loan_read::Band(jumboColumn, postCode), loan_read::Scenario(s), row));
 
     DataFieldDecimal& adjusted = *dc.cPropAdjpropValue;
     adjusted.SetNumber(row, revalued.GetValue(row) * jumboHit.GetValue(row));

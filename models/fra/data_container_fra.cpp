@@ -78,7 +78,5 @@ constexpr std::string_view kFraColumnsRead[] = {
 TapeColumnsRead DataContainerFRA::TapeColumnsTheModelReads() const {
     TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
     for (const std::string_view name : kFraColumnsRead) columns.push_back({name});
-    // The texts the steps compare with words of their own.
-    CompareWords(columns, "loanGuarantorID", "CL|");
     return columns;
 }

@@ -8,8 +8,33 @@
 #include "core/lookup_list.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/irl/algo_irl.h"
 #include "models/common/good_performance.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace irl_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsIRL::List;
+const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cOLTVBand"), ByBand("cDTIClass")}};
+const SlotRead kDefaultScen{kOwn, "aDefaultScen", {ByScenario()}};
+// By the months in arrears, or those since a recent restructuring.
+const SlotRead kDefaultTableArrears{
+    kOwn, "aDefaultTableArrears", {ByBand("loanArrsMonths|worstArrearsSinceRestructureEnded"), ByScenario()}};
+const SlotRead kBOTimingHit{kOwn, "aBOTimingHit", {ByBand("borrBOIVAYearDischarged"), ByScenario()}};
+const SlotRead kCCJAmountHit{
+    kOwn, "aCCJAmountHit", {ByBand("borrJudgValue_unsatisfied|borrJudgValue_satisfied"), ByScenario()}};
+const SlotRead kCCJTimingHit{kOwn, "aCCJTimingHit", {ByBand("borrJudgYears|borrSatisfiedJudgYears"), ByScenario()}};
+const SlotRead kBalloonRiskHit{kOwn, "aBalloonRiskHit", {ByBand("cRTM"), ByScenario()}};
+const SlotRead kDebtConsHit{kOwn, "aDebtConsHit", {ByScenario()}};
+// A hit of 0 or less counts as 1.
+const SlotRead kLoanPurposeHit{
+    kOwn, "aLoanPurposeHit", {ByCode("loanPurposeType"), ByScenario()}, {.zeroIsNeutral = true}};
+// By the restructuring type, one that ended long ago by the list's item
+// for it.
+const SlotRead kRestructureHit{kOwn, "aRestructureHit", {ByCode("propRestructuredLoan")}};
+const WordRead kMortgageType{kOwn, "loanMortgageType", "IO|"};
+}  // namespace irl_fof_reads
 
 void AlgoIRL::CalcBaseFoF(int row) {
     DataContainerIRL& dc = Irl();
@@ -18,30 +43,41 @@ void AlgoIRL::CalcBaseFoF(int row) {
     const int runDay = a.aDateRun.GetDayNumber();
     static constexpr std::string_view kFailure = "aDefaultTable or aDefaultScen";
     Guarded(kFailure, row, [&] {
-        const double prior = TableEntry(a.aDefaultTable, RoundToInt(LUMO_COLUMN(dc, cOLTVBand, row).GetValue(row)),
-                                        RoundToInt(LUMO_COLUMN(dc, cDTIClass, row).GetValue(row)), kFailure, row);
+        const DataFieldDecimal& oltvBand = LUMO_COLUMN(dc, cOLTVBand, row);
+        const DataFieldDecimal& dtiClass = LUMO_COLUMN(dc, cDTIClass, row);
+        const double prior = irl_fof_reads::kDefaultTable(
+            a.aDefaultTable, loan_read::Band(RoundToInt(oltvBand.GetValue(row)), &oltvBand),
+            loan_read::Band(RoundToInt(dtiClass.GetValue(row)), &dtiClass), row);
         LUMO_COLUMN(dc, cBaseFoFPriorSS, row).SetNumber(row, prior);
-        LUMO_COLUMN(dc, cBaseFoF, row).SetNumber(row, prior * TableEntry(a.aDefaultScen, s, kFailure, row));
+        LUMO_COLUMN(dc, cBaseFoF, row)
+            .SetNumber(row, prior * irl_fof_reads::kDefaultScen(a.aDefaultScen, loan_read::Scenario(s), row));
     });
 
     // Arrears since a recent restructuring count when worse than today's.
-    const double arrears = LUMO_COLUMN(dc, loanArrsMonths, row).GetNumber(row);
-    const double worstSince = LUMO_COLUMN(dc, worstArrearsSinceRestructureEnded, row).GetNumber(row);
+    const DataFieldBase& arrearsColumn = LUMO_COLUMN(dc, loanArrsMonths, row);
+    const DataFieldBase& worstSinceColumn = LUMO_COLUMN(dc, worstArrearsSinceRestructureEnded, row);
+    const double arrears = arrearsColumn.GetNumber(row);
+    const double worstSince = worstSinceColumn.GetNumber(row);
     const bool restructured =
         Present(dc.propRestructuredLoan, row) && dc.propRestructuredLoan->GetInt(row) != kNotRestructured;
     DataFieldDecimal& arrMonths = LUMO_COLUMN(dc, cArrMonths, row);
+    const DataFieldBase* arrearsFrom = &arrearsColumn;
     if (LUMO_COLUMN(dc, dateRestructureEnded, row).GetNumber(row) + kRecentRestructureDays > runDay &&
-        worstSince > arrears && restructured)
+        worstSince > arrears && restructured) {
         arrMonths.SetNumber(row, worstSince);
-    else if (arrears > 0)
+        arrearsFrom = &worstSinceColumn;
+    } else if (arrears > 0) {
         arrMonths.SetNumber(row, arrears);
+    }
 
     // The arrears table names itself: a loan in arrears that it does not
     // cover is no fault of the default table.
     if (arrMonths.GetValue(row) > 0) {
         const int band = Band(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", arrMonths.GetValue(row), row);
         LUMO_COLUMN(dc, cBaseFoFWithArrears, row)
-            .SetNumber(row, TableEntry(a.aDefaultTableArrears, band, s, "aDefaultTableArrears", row));
+            .SetNumber(row, irl_fof_reads::kDefaultTableArrears(a.aDefaultTableArrears,
+                                                                loan_read::Band(band, arrearsFrom),
+                                                                loan_read::Scenario(s), row));
     }
 }
 
@@ -51,31 +87,35 @@ void AlgoIRL::CalcBankrupcyOrderHit(int row) {
     const int s = Scenario();
 
     if (IsTrue(LUMO_COLUMN(dc, borrFlagBOIVA, row), row)) {
-        const int timingClass = Band(a.lstBOTimingClass, "lstBOTimingClass",
-                                     LUMO_COLUMN(dc, borrBOIVAYearDischarged, row).GetNumber(row), row);
+        const DataFieldBase& discharged = LUMO_COLUMN(dc, borrBOIVAYearDischarged, row);
+        const int timingClass = Band(a.lstBOTimingClass, "lstBOTimingClass", discharged.GetNumber(row), row);
         LUMO_COLUMN(dc, cBOTimingClass, row).SetNumber(row, timingClass);
         LUMO_COLUMN(dc, cBankrupcyOrderHit, row)
-            .SetNumber(row, TableEntry(a.aBOTimingHit, timingClass, s, "aBOTimingHit", row));
+            .SetNumber(row, irl_fof_reads::kBOTimingHit(a.aBOTimingHit, loan_read::Band(timingClass, &discharged),
+                                                        loan_read::Scenario(s), row));
     }
 
     double judgements = 0.0;
     if (Present(dc.borrJudgValue_unsatisfied, row)) judgements += dc.borrJudgValue_unsatisfied->GetNumber(row);
     if (Present(dc.borrJudgValue_satisfied, row)) judgements += dc.borrJudgValue_satisfied->GetNumber(row);
     LUMO_COLUMN(dc, cLegalCaseHit, row)
-        .SetNumber(row, TableEntry(a.aCCJAmountHit, Band(a.lstCCJAmtClass, "lstCCJAmtClass", judgements, row), s,
-                                   "aCCJAmountHit", row));
+        .SetNumber(row, irl_fof_reads::kCCJAmountHit(
+                            a.aCCJAmountHit, loan_read::Band(Band(a.lstCCJAmtClass, "lstCCJAmtClass", judgements, row)),
+                            loan_read::Scenario(s), row));
 
     auto timingHit = [&](double years) {
         if (years == 0) return 1.0;
-        return TableEntry(a.aCCJTimingHit, Band(a.lstCCJTimingClass, "lstCCJTimingClass", years, row), s,
-                          "aCCJTimingHit", row);
+        return irl_fof_reads::kCCJTimingHit(
+            a.aCCJTimingHit, loan_read::Band(Band(a.lstCCJTimingClass, "lstCCJTimingClass", years, row)),
+            loan_read::Scenario(s), row);
     };
     LUMO_COLUMN(dc, cCCJTimingHit, row)
         .SetNumber(row, std::max(timingHit(LUMO_COLUMN(dc, borrJudgYears, row).GetNumber(row)),
                                  timingHit(LUMO_COLUMN(dc, borrSatisfiedJudgYears, row).GetNumber(row))));
 
     // Buy-to-let loans are never treated as interest-only here.
-    const bool interestOnly = LUMO_COLUMN(dc, loanMortgageType, row).GetText(row) == "IO" &&
+    const bool interestOnly =
+        irl_fof_reads::kMortgageType.Is(LUMO_COLUMN(dc, loanMortgageType, row).GetText(row), "IO") &&
                               !IsTrue(LUMO_COLUMN(dc, loanFlagBTL, row), row);
     const double ioClass =
         interestOnly
@@ -83,7 +123,8 @@ void AlgoIRL::CalcBankrupcyOrderHit(int row) {
             : 1.0;
     LUMO_COLUMN(dc, cIOHitClass, row).SetNumber(row, ioClass);
     LUMO_COLUMN(dc, cBalloonHit, row)
-        .SetNumber(row, TableEntry(a.aBalloonRiskHit, TruncatedIndex(ioClass), s, "aBalloonRiskHit", row));
+        .SetNumber(row, irl_fof_reads::kBalloonRiskHit(a.aBalloonRiskHit, loan_read::Band(ioClass, dc.cRTM),
+                                                       loan_read::Scenario(s), row));
 }
 
 void AlgoIRL::CalcLoanPurposeHit(int row) {
@@ -92,12 +133,13 @@ void AlgoIRL::CalcLoanPurposeHit(int row) {
     const int s = Scenario();
     const double buyToLet = IsTrue(LUMO_COLUMN(dc, loanFlagBTL, row), row) ? a.aMortgageTypeBTLIRL : 1.0;
     const double debtConsolidation = IsTrue(LUMO_COLUMN(dc, loanFlagDebtConsolidation, row), row)
-                                         ? TableEntry(a.aDebtConsHit, s, "aDebtConsHit", row)
+                                         ? irl_fof_reads::kDebtConsHit(a.aDebtConsHit, loan_read::Scenario(s), row)
                                          : 1.0;
     LUMO_COLUMN(dc, cLoanTypeHit, row).SetNumber(row, std::max(buyToLet, debtConsolidation));
 
-    const double purpose = TableEntry(a.aLoanPurposeHit, LUMO_COLUMN(dc, loanPurposeType, row).GetInt(row), s,
-                                      "aLoanPurposeHit", row);
+    const double purpose =
+        irl_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, loan_read::Code(LUMO_COLUMN(dc, loanPurposeType, row), row),
+                                       loan_read::Scenario(s), row);
     LUMO_COLUMN(dc, cLoanPurposeHit, row).SetNumber(row, purpose <= 0 ? 1.0 : purpose);
 }
 
@@ -117,7 +159,8 @@ void AlgoIRL::CalcGoodPerformanceAdj(int row) {
     // Not PerformedWell: a tape without the arrears column leaves the loan
     // without the adjustment here, where the shared check ends the run.
     if (!a.aGoodPerformanceAdjUse || !Present(dc.loanWorstArrearsLast5yAmt, row) ||
-        dc.loanWorstArrearsLast5yAmt->GetNumber(row) > 0 || LUMO_COLUMN(dc, loanMortgageType, row).GetText(row) == "IO" ||
+        dc.loanWorstArrearsLast5yAmt->GetNumber(row) > 0 ||
+        irl_fof_reads::kMortgageType.Is(LUMO_COLUMN(dc, loanMortgageType, row).GetText(row), "IO") ||
         IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row))
         return;
     SetGoodPerformanceAdj(dc, a, row);
@@ -144,7 +187,9 @@ void AlgoIRL::CalcFoFHitTotal(int row) {
             if (types == nullptr) ThrowAssumptionFailure("lstRestructureType", row);
             restructureRpt.SetInt(row, types->GetValue(AssumptionsIRL::kRestructuredLongAgo));
         }
-        restructureHit.SetNumber(row, TableEntry(a.aRestructureHit, restructureRpt.GetInt(row), "aRestructureHit", row));
+        restructureHit.SetNumber(row, irl_fof_reads::kRestructureHit(
+                                          a.aRestructureHit,
+                                          loan_read::Code(restructureRpt.GetInt(row), *dc.propRestructuredLoan), row));
     }
 
     DataFieldDecimal& certification = LUMO_COLUMN(dc, cCertificationHit, row);

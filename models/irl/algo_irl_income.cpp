@@ -4,7 +4,26 @@
 #include <algorithm>
 
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/irl/algo_irl.h"
+
+// What the tax steps read by a loan's value (engine/loan_reads.h): the
+// bands of the higher and the lower of the two gross incomes.
+namespace irl_income_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsIRL::List;
+constexpr Dim kIncomeBand = ByBand("borrPrimaryGrossIncome|borrSecondaryGrossIncome");
+const SlotRead kTaxTableCumulLevy{kOwn, "aTaxTableCumulLevy", {kIncomeBand}};
+const SlotRead kTaxTableLevy{kOwn, "aTaxTableLevy", {kIncomeBand}};
+const SlotRead kTaxTableCumulSelfEmp{kOwn, "aTaxTableCumulSelfEmp", {kIncomeBand}};
+const SlotRead kTaxTableCumulSingle{kOwn, "aTaxTableCumulSingle", {kIncomeBand}};
+const SlotRead kTaxTable{kOwn, "aTaxTable", {kIncomeBand}};
+const SlotRead kNISelfEmplTable{kOwn, "aNISelfEmplTable", {kIncomeBand}};
+const SlotRead kNISelfEmplTableCumul{kOwn, "aNISelfEmplTableCumul", {kIncomeBand}};
+const SlotRead kNIEmplTable{kOwn, "aNIEmplTable", {kIncomeBand}};
+const SlotRead kNIEmplTableCumul{kOwn, "aNIEmplTableCumul", {kIncomeBand}};
+const WordRead kEmplType{kOwn, "borrEmplType", "SELFEMPLOYED|"};
+}  // namespace irl_income_reads
 
 namespace {
 
@@ -34,11 +53,12 @@ void AlgoIRL::CalcIncomeTax(int row) {
     LUMO_COLUMN(dc, cBorrSecondaryGrossIncomeAdj, row).SetNumber(row, low);
 
     const std::string employment = LUMO_COLUMN(dc, borrEmplType, row).GetText(row);
-    const bool self = employment == "SELFEMPLOYED";
+    const bool self = irl_income_reads::kEmplType.Is(employment, "SELFEMPLOYED");
     const double standardBand =
         std::min(kJointStandardBand + std::max(kJointStandardBand - low, 0.0), kJointStandardBandMax);
-    auto entry = [row](const std::vector<double>& table, int index, std::string_view name) {
-        return TableEntry(table, index, name, row);
+    // The entry of a table at an income band, or at a fixed row.
+    auto entry = [row](const loan_read::SlotRead& read, const std::vector<double>& table, int index) {
+        return read(table, loan_read::Band(index), row);
     };
 
     double nationalInsurance = 0.0;
@@ -48,21 +68,22 @@ void AlgoIRL::CalcIncomeTax(int row) {
             levy = std::max(kSelfEmployedLevyRate * high, kSelfEmployedLevyMin);
         } else {
             const int b = Band(a.lstIncomeTaxClassLevy, "lstIncomeTaxClassLevy", high, row);
-            levy = (high - entry(a.aTaxTableCumulLevy, b, "aTaxTableCumulLevy")) *
-                   entry(a.aTaxTableLevy, b, "aTaxTableLevy");
+            levy = (high - entry(irl_income_reads::kTaxTableCumulLevy, a.aTaxTableCumulLevy, b)) *
+                   entry(irl_income_reads::kTaxTableLevy, a.aTaxTableLevy, b);
         }
 
         double tax = 0.0;
         if (!joint) {
             const int b = Band(a.lstIncomeTaxClassSingle, "lstIncomeTaxClassSingle", high, row);
             const int bound = std::max(LowerBoundOfBand(a.lstIncomeTaxClassSingle, "lstIncomeTaxClassSingle", b, row), 0);
-            const double cumulative = self ? entry(a.aTaxTableCumulSelfEmp, b, "aTaxTableCumulSelfEmp")
-                                           : entry(a.aTaxTableCumulSingle, b, "aTaxTableCumulSingle");
-            tax = (high - bound) * entry(a.aTaxTable, b, "aTaxTable") + cumulative;
+            const double cumulative = self ? entry(irl_income_reads::kTaxTableCumulSelfEmp, a.aTaxTableCumulSelfEmp, b)
+                                           : entry(irl_income_reads::kTaxTableCumulSingle, a.aTaxTableCumulSingle, b);
+            tax = (high - bound) * entry(irl_income_reads::kTaxTable, a.aTaxTable, b) + cumulative;
         } else {
             const double allowance = self ? kAllowanceSelfEmployed : kAllowanceEmployee;
-            tax = entry(a.aTaxTable, 1, "aTaxTable") * std::min(standardBand - allowance, high - allowance) +
-                  entry(a.aTaxTable, 2, "aTaxTable") * std::max(high - standardBand, 0.0);
+            tax = entry(irl_income_reads::kTaxTable, a.aTaxTable, 1) *
+                      std::min(standardBand - allowance, high - allowance) +
+                  entry(irl_income_reads::kTaxTable, a.aTaxTable, 2) * std::max(high - standardBand, 0.0);
         }
         tax = std::max(tax, 0.0);
 
@@ -71,14 +92,14 @@ void AlgoIRL::CalcIncomeTax(int row) {
             if (b != 1)
                 nationalInsurance =
                     (high - LowerBoundOfBand(a.lstIncomeNISelfEmplClass, "lstIncomeNISelfEmplClass", b, row)) *
-                        entry(a.aNISelfEmplTable, b, "aNISelfEmplTable") +
-                    entry(a.aNISelfEmplTableCumul, b, "aNISelfEmplTableCumul");
+                        entry(irl_income_reads::kNISelfEmplTable, a.aNISelfEmplTable, b) +
+                    entry(irl_income_reads::kNISelfEmplTableCumul, a.aNISelfEmplTableCumul, b);
         } else {
             const int b = Band(a.lstIncomeNIEmplClass, "lstIncomeNIEmplClass", high, row);
             if (b != 1) {
                 const int bound = std::max(LowerBoundOfBand(a.lstIncomeNIEmplClass, "lstIncomeNIEmplClass", b, row), 0);
-                nationalInsurance = (high - bound) * entry(a.aNIEmplTable, b, "aNIEmplTable") +
-                                    entry(a.aNIEmplTableCumul, b, "aNIEmplTableCumul");
+                nationalInsurance = (high - bound) * entry(irl_income_reads::kNIEmplTable, a.aNIEmplTable, b) +
+                                    entry(irl_income_reads::kNIEmplTableCumul, a.aNIEmplTableCumul, b);
             }
         }
         nationalInsurance = std::max(nationalInsurance, 0.0);
@@ -88,13 +109,14 @@ void AlgoIRL::CalcIncomeTax(int row) {
     if (low > 0) {
         // The lower earner: no self-employed rules, the employee allowance.
         const int levyBand = Band(a.lstIncomeTaxClassLevy, "lstIncomeTaxClassLevy", low, row);
-        const double levy = std::max((low - entry(a.aTaxTableCumulLevy, levyBand, "aTaxTableCumulLevy")) *
-                                         entry(a.aTaxTableLevy, levyBand, "aTaxTableLevy"),
-                                     0.0);
+        const double levy =
+            std::max((low - entry(irl_income_reads::kTaxTableCumulLevy, a.aTaxTableCumulLevy, levyBand)) *
+                         entry(irl_income_reads::kTaxTableLevy, a.aTaxTableLevy, levyBand),
+                     0.0);
         const double tax = std::max(
-            entry(a.aTaxTable, 1, "aTaxTable") *
+            entry(irl_income_reads::kTaxTable, a.aTaxTable, 1) *
                     std::max(std::min(standardBand - kAllowanceEmployee, low - kAllowanceEmployee), 0.0) +
-                entry(a.aTaxTable, 2, "aTaxTable") * std::max(low - standardBand, 0.0),
+                entry(irl_income_reads::kTaxTable, a.aTaxTable, 2) * std::max(low - standardBand, 0.0),
             0.0);
         double secondInsurance = nationalInsurance;
         if (!employment.empty()) {
@@ -103,8 +125,8 @@ void AlgoIRL::CalcIncomeTax(int row) {
             if (b != 1)
                 secondInsurance =
                     (low - LowerBoundOfBand(a.lstIncomeNIEmplClass, "lstIncomeNIEmplClass", b, row)) *
-                        entry(a.aNIEmplTable, b, "aNIEmplTable") +
-                    entry(a.aNIEmplTableCumul, b, "aNIEmplTableCumul");
+                        entry(irl_income_reads::kNIEmplTable, a.aNIEmplTable, b) +
+                    entry(irl_income_reads::kNIEmplTableCumul, a.aNIEmplTableCumul, b);
             secondInsurance = std::max(secondInsurance, 0.0);
         }
         LUMO_COLUMN(dc, cSecBorrTax, row).SetNumber(row, tax + levy + secondInsurance);

@@ -3,7 +3,21 @@
 #include <algorithm>
 
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/irl/algo_irl.h"
+
+// What the recovery step reads by a loan's value (engine/loan_reads.h).
+namespace irl_loss_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsIRL::List;
+const SlotRead kVolSurrender{kOwn, "aVolSurrender", {ByScenario()}};
+const SlotRead kForeclosureFixedLegal{kOwn, "aForeclosureFixedLegal", {ByScenario()}};
+const SlotRead kForeclosureFixedSurrender{kOwn, "aForeclosureFixedSurrender", {ByScenario()}};
+const SlotRead kForeclosureVarLegal{kOwn, "aForeclosureVarLegal", {ByScenario()}};
+const SlotRead kForeclosureVarSurrender{kOwn, "aForeclosureVarSurrender", {ByScenario()}};
+const SlotRead kForeclosureTimingLegal{kOwn, "aForeclosureTimingLegal", {ByScenario()}};
+const SlotRead kForeclosureTimingSurrender{kOwn, "aForeclosureTimingSurrender", {ByScenario()}};
+}  // namespace irl_loss_reads
 
 void AlgoIRL::CalcPropValuePostMVDAdj(int row) {
     // The loan's own jumbo adjustment, not the property's weighted one.
@@ -24,14 +38,17 @@ void AlgoIRL::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     LUMO_COLUMN(dc, cLoanBalCurrPlusPriorFAdv, row).SetNumber(row, exposure);
 
     // Foreclosures end either in court or in a voluntary surrender.
-    auto at = [&](const std::vector<double>& vector, std::string_view name) { return TableEntry(vector, s, name, row); };
-    const double surrender = at(a.aVolSurrender, "aVolSurrender");
-    const double fixedCost = (1 - surrender) * at(a.aForeclosureFixedLegal, "aForeclosureFixedLegal") +
-                             surrender * at(a.aForeclosureFixedSurrender, "aForeclosureFixedSurrender");
-    const double variableCost = (1 - surrender) * at(a.aForeclosureVarLegal, "aForeclosureVarLegal") +
-                                surrender * at(a.aForeclosureVarSurrender, "aForeclosureVarSurrender");
-    const double carryYears = (1 - surrender) * at(a.aForeclosureTimingLegal, "aForeclosureTimingLegal") / 12 +
-                              surrender * at(a.aForeclosureTimingSurrender, "aForeclosureTimingSurrender") / 12;
+    namespace r = irl_loss_reads;
+    auto at = [&](const loan_read::SlotRead& read, const std::vector<double>& vector) {
+        return read(vector, loan_read::Scenario(s), row);
+    };
+    const double surrender = at(r::kVolSurrender, a.aVolSurrender);
+    const double fixedCost = (1 - surrender) * at(r::kForeclosureFixedLegal, a.aForeclosureFixedLegal) +
+                             surrender * at(r::kForeclosureFixedSurrender, a.aForeclosureFixedSurrender);
+    const double variableCost = (1 - surrender) * at(r::kForeclosureVarLegal, a.aForeclosureVarLegal) +
+                                surrender * at(r::kForeclosureVarSurrender, a.aForeclosureVarSurrender);
+    const double carryYears = (1 - surrender) * at(r::kForeclosureTimingLegal, a.aForeclosureTimingLegal) / 12 +
+                              surrender * at(r::kForeclosureTimingSurrender, a.aForeclosureTimingSurrender) / 12;
     LUMO_COLUMN(dc, cForeclosureCostFixed, row).SetNumber(row, fixedCost);
     LUMO_COLUMN(dc, cForeclosureCostVariable, row).SetNumber(row, variableCost);
     LUMO_COLUMN(dc, cCarryTimeHorizon, row).SetNumber(row, carryYears);

@@ -2,8 +2,15 @@
 
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/prior_charge_instalment.h"
 #include "models/irl/algo_irl.h"
+
+// What the preparation reads by a loan's value (engine/loan_reads.h).
+namespace irl_preparation_reads {
+using namespace loan_read;
+const SlotRead kRegionsToJRegions{&AssumptionsIRL::List, "aRegionsToJRegions", {ByCode("propRegion2")}};
+}  // namespace irl_preparation_reads
 
 void AlgoIRL::CalcLoanPreCountry(int row) {
     DataContainerIRL& dc = Irl();
@@ -18,9 +25,8 @@ void AlgoIRL::CalcLoanPreCountry(int row) {
         .SetNumber(row, margin.IsNull(row) ? euribor + a.aLoanIRMarginDef : margin.GetNumber(row) + euribor);
     LUMO_COLUMN(dc, cPriorChargeIR, row).SetNumber(row, euribor + a.aFirstChargeStablisedMargin);
 
-    const int regionCode = LUMO_COLUMN(dc, propRegion2, row).GetInt(row);
-    const int region =
-        TruncatedIndex(TableEntry(a.aRegionsToJRegions, regionCode, "aRegionsToJRegions", row));
+    const int region = TruncatedIndex(irl_preparation_reads::kRegionsToJRegions(
+        a.aRegionsToJRegions, loan_read::Code(LUMO_COLUMN(dc, propRegion2, row), row), row));
     // SetInt leaves a read-only (overridden) column alone.
     LUMO_COLUMN(dc, cRegionMVD, row).SetInt(row, region);
     LUMO_COLUMN(dc, cRegionIndex, row).SetInt(row, region);

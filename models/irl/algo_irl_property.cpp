@@ -6,21 +6,36 @@
 
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/balance_excl_prior.h"
 #include "models/irl/algo_irl.h"
+
+// What the valuation and index steps read by a loan's value (engine/
+// loan_reads.h).
+namespace irl_property_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsIRL::List;
+const SlotRead kPropertyHaircutOLTV{
+    kOwn, "aPropertyHaircutOLTV", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
+const SlotRead kPropertyHaircutCLTV{
+    kOwn, "aPropertyHaircutCLTV", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
+// By quarter and the index region, which aRegionsToJRegions gives the
+// loan's region (or an override file).
+const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand(), ByCode("cRegionIndex")}};
+}  // namespace irl_property_reads
 
 void AlgoIRL::CalcPropValueLatestAdj(int row) {
     DataContainerIRL& dc = Irl();
     const AssumptionsIRL& a = Irish();
-    const int originator = LUMO_COLUMN(dc, loanOriginator, row).GetInt(row);
-    const int valuation = LUMO_COLUMN(dc, propValuationTypeLatest, row).GetInt(row);
+    const loan_read::Index originator = loan_read::Code(LUMO_COLUMN(dc, loanOriginator, row), row);
+    const loan_read::Index valuation = loan_read::Code(LUMO_COLUMN(dc, propValuationTypeLatest, row), row);
     const double value = LUMO_COLUMN(dc, propValueLatest, row).GetNumber(row);
     LUMO_COLUMN(dc, cPropValueLatestOLTVAdj, row)
-        .SetNumber(row, value * (1 - TableEntry(a.aPropertyHaircutOLTV, originator, valuation,
-                                                "aPropertyHaircutOLTV", row)));
+        .SetNumber(row, value * (1 - irl_property_reads::kPropertyHaircutOLTV(a.aPropertyHaircutOLTV, originator,
+                                                                              valuation, row)));
     LUMO_COLUMN(dc, cPropValueLatestAdj, row)
-        .SetNumber(row, value * (1 - TableEntry(a.aPropertyHaircutCLTV, originator, valuation,
-                                                "aPropertyHaircutCLTV", row)));
+        .SetNumber(row, value * (1 - irl_property_reads::kPropertyHaircutCLTV(a.aPropertyHaircutCLTV, originator,
+                                                                              valuation, row)));
 }
 
 void AlgoIRL::CalcPropIndex(int row) {
@@ -39,12 +54,13 @@ void AlgoIRL::CalcPropIndex(int row) {
     if (valuationDay > endDay) valuationDay = endDay;
     if (valuationDay < startDay) valuationDay = startDay;
     const int lastRow = quarterRow(endDay);
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const DataFieldBase& regionColumn = LUMO_COLUMN(dc, cRegionIndex, row);
+    const loan_read::Index region = loan_read::Derived(regionColumn.GetInt(row), regionColumn);
     Guarded("aIndexTable", row, [&] {
-        const double indexOrig = TableEntry(a.aIndexTable, std::min(quarterRow(valuationDay), lastRow), region,
-                                            "aIndexTable", row);
-        const double indexClose = TableEntry(a.aIndexTable, std::min(quarterRow(a.aDateRun.GetDayNumber()), lastRow),
-                                             region, "aIndexTable", row);
+        const double indexOrig = irl_property_reads::kIndexTable(
+            a.aIndexTable, loan_read::Band(std::min(quarterRow(valuationDay), lastRow)), region, row);
+        const double indexClose = irl_property_reads::kIndexTable(
+            a.aIndexTable, loan_read::Band(std::min(quarterRow(a.aDateRun.GetDayNumber()), lastRow)), region, row);
         LUMO_COLUMN(dc, cIndexOrig, row).SetNumber(row, indexOrig);
         LUMO_COLUMN(dc, cIndexClose, row).SetNumber(row, indexClose);
     });

@@ -67,8 +67,5 @@ TapeColumnsRead DataContainerIRL::TapeColumnsTheModelReads() const {
     columns.push_back({"borrJudgValue_satisfied", "no loan adds satisfied judgement amounts"});
     columns.push_back({"propRestructuredLoan", "every loan counts as not restructured"});
     columns.push_back({"borrJudgValue_unsatisfied", "no loan adds unsatisfied judgement amounts"});
-    // The texts the steps compare with words of their own.
-    CompareWords(columns, "loanMortgageType", "IO|");
-    CompareWords(columns, "borrEmplType", "SELFEMPLOYED|");
     return columns;
 }

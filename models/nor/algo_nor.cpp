@@ -9,6 +9,13 @@
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
 
+// What the index look-ups read by a loan's value (engine/loan_reads.h): the
+// region's column of the index, by quarter.
+namespace nor_reads {
+using namespace loan_read;
+const SlotRead kIndexTable{&AssumptionsNOR::List, "aIndexTable", {ByBand(), ByCode("cRegionIndex")}};
+}  // namespace nor_reads
+
 AlgoNOR::AlgoNOR(AssumptionsNOR* assumptions) : AlgoCountryBase(assumptions), norwegian_(assumptions) {}
 
 void AlgoNOR::SetCountryDataContainer(DataContainer* table) {
@@ -34,11 +41,15 @@ int AlgoNOR::IndexRow(int dayNumber, int indexStartDay) {
            QuarterOfDayNumber(dayNumber) + 1;
 }
 
-double AlgoNOR::OriginationIndex(int dayNumber, int region, int row) const {
+double AlgoNOR::IndexAt(int quarterRow, loan_read::Index region, int row) const {
+    return nor_reads::kIndexTable(Norwegian().aIndexTable, loan_read::Band(quarterRow), region, row);
+}
+
+double AlgoNOR::OriginationIndex(int dayNumber, loan_read::Index region, int row) const {
     const AssumptionsNOR& a = Norwegian();
     const int quarter = std::max(1, std::min(OriginationIndexRow(dayNumber, a.aIndexStartDate.GetDayNumber()),
                                              a.indexTableLast_));
-    return TableEntry(a.aIndexTable, quarter, region, "aIndexTable", row);
+    return IndexAt(quarter, region, row);
 }
 
 // Norway keeps no foreign-exchange hit and takes its debt-to-income ratio in

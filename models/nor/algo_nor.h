@@ -11,6 +11,7 @@
 
 #include "engine/algo_country_base.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/cell_reads.h"
 #include "models/nor/assumptions_nor.h"
 #include "models/nor/data_container_nor.h"
@@ -81,8 +82,11 @@ protected:
     // The value code of a list or integer column (a date's day number), -1
     // for a value no int holds.
     static int ValueCode(const DataFieldBase& column, int row) { return TruncatedIndex(column.GetNumber(row)); }
-    // aIndexTable[quarter row][region], the row limited to 1 .. the last row.
-    double OriginationIndex(int dayNumber, int region, int row) const;
+    // aIndexTable[quarter row][region] of the loan at `row`.
+    double IndexAt(int quarterRow, loan_read::Index region, int row) const;
+    // The same at the origination row of a day, the row limited to 1 .. the
+    // last row.
+    double OriginationIndex(int dayNumber, loan_read::Index region, int row) const;
 
 private:
     AssumptionsNOR* norwegian_;

@@ -9,6 +9,50 @@
 #include "models/nor/algo_nor.h"
 #include "models/common/good_performance.h"
 
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace nor_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsNOR::List;
+const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cOLTVBand"), ByBand("cDTIClass")}};
+const SlotRead kDefaultTableBTL{kOwn, "aDefaultTableBTL", {ByBand("cOLTVBand"), ByBand("cDTIClass")}};
+const SlotRead kDefaultTableSub{kOwn, "aDefaultTableSub", {ByBand("cOLTVBand"), ByBand("cDTIClass")}};
+const SlotRead kDefaultScen{kOwn, "aDefaultScen", {ByScenario()}};
+const SlotRead kDefaultScenBTL{kOwn, "aDefaultScenBTL", {ByScenario()}};
+const SlotRead kDefaultScenSub{kOwn, "aDefaultScenSub", {ByScenario()}};
+// Outside the arrears tables the run ends with the runtime's own text.
+const SlotRead kDefaultTableArrears{
+    kOwn, "aDefaultTableArrears", {ByBand("loanArrsMonths"), ByScenario()}, {.wording = Wording::kSubscript}};
+const SlotRead kDefaultTableArrearsSub{
+    kOwn, "aDefaultTableArrearsSub", {ByBand("loanArrsMonths"), ByScenario()}, {.wording = Wording::kSubscript}};
+const SlotRead kBOTimingHit{kOwn, "aBOTimingHit", {ByBand("borrBOIVAYearDischarged"), ByScenario()}};
+const SlotRead kCCJAmountHit{
+    kOwn, "aCCJAmountHit", {ByBand("borrCCJValue_satisfied|borrCCJValue_unsatisfied"), ByScenario()}};
+const SlotRead kCCJTimingHit{kOwn, "aCCJTimingHit", {ByBand("borrCCJYears|borrCCJSatisfiedYears"), ByScenario()}};
+const SlotRead kCCJTotalNumberHitNOR{
+    kOwn, "aCCJTotalNumberHitNOR", {ByBand("borrCCJNo_satisfied|borrCCJNo_unsatisfied")}};
+const SlotRead kBalloonRiskHit{kOwn, "aBalloonRiskHit", {ByBand("cRTM"), ByScenario()}};
+const SlotRead kEmploymentTypeHit{kOwn, "aEmploymentTypeHit", {ByCode("borrEmplType"), ByScenario()}};
+const SlotRead kCertificationTypeHit{
+    kOwn, "aCertificationTypeHit", {ByCode("borrCertificationType"), ByCode("borrEmplType"), ByScenario()}};
+// The purpose row is aPurchaseIDX or aRemortgageIDX, numbers of the
+// configuration's.
+const SlotRead kLoanPurposeHit{kOwn, "aLoanPurposeHit", {ByFixed(), ByScenario()}};
+const SlotRead kBTLHit{kOwn, "aBTLHit", {ByCode("borrCertificationType"), ByScenario()}};
+const SlotRead kDebtConsHit{kOwn, "aDebtConsHit", {ByScenario()}};
+const SlotRead kRTBHit{kOwn, "aRTBHit", {ByScenario()}};
+const SlotRead kMortgageRepaymentType{kOwn, "aMortgageRepaymentType", {ByCode("loanMortgageType"), ByScenario()}};
+// The hits that are no factor of the Norwegian product: no figure moves by
+// what they read.
+const Unmoved kUnmoved[] = {
+    {kOwn, "aMortgageRepaymentType"}, {kOwn, "aPayFreqHit"},  {kOwn, "aPaymethodHit"},
+    {kOwn, "aPropValuerHit"},         {kOwn, "aSeasoningHit"},
+};
+const WordRead kProductType{kOwn, "loanProductType", "PRIME|"};
+const WordRead kMortgageType{kOwn, "loanMortgageType", "IO|"};
+const WordRead kCertificationType{kOwn, "borrCertificationType", "SELF_CERTIFIED|"};
+const WordRead kPurposeType{kOwn, "loanPurposeType", "REMORTGAGE|PURCHASE|"};
+}  // namespace nor_fof_reads
+
 void AlgoNOR::CalcBaseFoF(int row) {
     DataContainerNOR& dc = Nor();
     const AssumptionsNOR& a = Norwegian();
@@ -18,35 +62,40 @@ void AlgoNOR::CalcBaseFoF(int row) {
     // prime ones counts as sub-prime, buy-to-let included.
     const Matrix2D* table = &a.aDefaultTableSub;
     const std::vector<double>* scenarios = &a.aDefaultScenSub;
-    std::string_view tableName = "aDefaultTableSub", scenarioName = "aDefaultScenSub";
+    const loan_read::SlotRead* tableRead = &nor_fof_reads::kDefaultTableSub;
+    const loan_read::SlotRead* scenarioRead = &nor_fof_reads::kDefaultScenSub;
     bool subPrime = true;
     if (IsTrue(LUMO_COLUMN(dc, loanFlagBTL, row), row)) {
         table = &a.aDefaultTableBTL;
         scenarios = &a.aDefaultScenBTL;
-        tableName = "aDefaultTableBTL";
-        scenarioName = "aDefaultScenBTL";
+        tableRead = &nor_fof_reads::kDefaultTableBTL;
+        scenarioRead = &nor_fof_reads::kDefaultScenBTL;
     } else if (a.aTypeOfCollateral == a.aTypeOfCollateral_PRIME ||
                (a.aTypeOfCollateral != a.aTypeOfCollateral_NCSUBPRIME &&
-                ItemTextIs(LUMO_COLUMN(dc, loanProductType, row), row, "PRIME"))) {
+                nor_fof_reads::kProductType.Is(ItemText(LUMO_COLUMN(dc, loanProductType, row), row), "PRIME"))) {
         table = &a.aDefaultTable;
         scenarios = &a.aDefaultScen;
-        tableName = "aDefaultTable";
-        scenarioName = "aDefaultScen";
+        tableRead = &nor_fof_reads::kDefaultTable;
+        scenarioRead = &nor_fof_reads::kDefaultScen;
         subPrime = false;
     }
-    const double prior = TableEntry(*table, TruncatedIndex(LUMO_COLUMN(dc, cOLTVBand, row).GetValue(row)),
-                                    TruncatedIndex(LUMO_COLUMN(dc, cDTIClass, row).GetValue(row)), tableName, row);
+    const DataFieldDecimal& oltvBand = LUMO_COLUMN(dc, cOLTVBand, row);
+    const DataFieldDecimal& dtiClass = LUMO_COLUMN(dc, cDTIClass, row);
+    const double prior = (*tableRead)(*table, loan_read::Band(oltvBand.GetValue(row), &oltvBand),
+                                      loan_read::Band(dtiClass.GetValue(row), &dtiClass), row);
     LUMO_COLUMN(dc, cBaseFoFPriorSS, row).SetNumber(row, prior);
-    LUMO_COLUMN(dc, cBaseFoF, row).SetNumber(row, prior * TableEntry(*scenarios, s, scenarioName, row));
+    LUMO_COLUMN(dc, cBaseFoF, row).SetNumber(row, prior * (*scenarioRead)(*scenarios, loan_read::Scenario(s), row));
 
-    const double arrears = LUMO_COLUMN(dc, loanArrsMonths, row).GetNumber(row);
+    const DataFieldBase& arrearsColumn = LUMO_COLUMN(dc, loanArrsMonths, row);
+    const double arrears = arrearsColumn.GetNumber(row);
     if (arrears > 0.0) {
-        // Outside the arrears table the run ends with the runtime's own text.
         const Matrix2D& arrearsTable = subPrime ? a.aDefaultTableArrearsSub : a.aDefaultTableArrears;
+        const loan_read::SlotRead& arrearsRead =
+            subPrime ? nor_fof_reads::kDefaultTableArrearsSub : nor_fof_reads::kDefaultTableArrears;
         const int arrearsClass = Band(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", arrears, row);
         LUMO_COLUMN(dc, cBaseFoFWithArrears, row)
-            .SetNumber(row, SubscriptEntry(arrearsTable, arrearsClass, s,
-                                           subPrime ? "aDefaultTableArrearsSub" : "aDefaultTableArrears", row));
+            .SetNumber(row, arrearsRead(arrearsTable, loan_read::Band(arrearsClass, &arrearsColumn),
+                                        loan_read::Scenario(s), row));
     }
 }
 
@@ -57,10 +106,13 @@ void AlgoNOR::CalcBankrupcyOrderHit(int row) {
 
     DataFieldDecimal& bankruptcyHit = LUMO_COLUMN(dc, cBankrupcyOrderHit, row);
     if (IsTrue(LUMO_COLUMN(dc, borrFlagBOIVA, row), row)) {
-        const double timingClass = BandID(a.lstBOTimingClass, "lstBOTimingClass",
-                                          LUMO_COLUMN(dc, borrBOIVAYearDischarged, row).GetNumber(row), row);
+        const DataFieldBase& discharged = LUMO_COLUMN(dc, borrBOIVAYearDischarged, row);
+        const double timingClass =
+            BandID(a.lstBOTimingClass, "lstBOTimingClass", discharged.GetNumber(row), row);
         LUMO_COLUMN(dc, cBOTimingClass, row).SetNumber(row, timingClass);
-        bankruptcyHit.SetNumber(row, TableEntry(a.aBOTimingHit, TruncatedIndex(timingClass), s, "aBOTimingHit", row));
+        bankruptcyHit.SetNumber(row, nor_fof_reads::kBOTimingHit(a.aBOTimingHit,
+                                                                 loan_read::Band(timingClass, &discharged),
+                                                                 loan_read::Scenario(s), row));
     }
 
     const double numberSatisfied = LUMO_COLUMN(dc, borrCCJNo_satisfied, row).GetNumber(row);
@@ -78,16 +130,16 @@ void AlgoNOR::CalcBankrupcyOrderHit(int row) {
         DataFieldDecimal& legalClass = LUMO_COLUMN(dc, cLegalCaseHitClass, row);
         auto amountHit = [&](double amount, double& band) {
             band = BandID(a.lstCCJAmtClass, "lstCCJAmtClass", amount, row);
-            return TableEntry(a.aCCJAmountHit, TruncatedIndex(band), s, "aCCJAmountHit", row);
+            return nor_fof_reads::kCCJAmountHit(a.aCCJAmountHit, loan_read::Band(band), loan_read::Scenario(s), row);
         };
         auto timingHit = [&](double years, double& band) {
             band = BandID(a.lstCCJTimingClass, "lstCCJTimingClass", years, row);
-            return TableEntry(a.aCCJTimingHit, TruncatedIndex(band), s, "aCCJTimingHit", row);
+            return nor_fof_reads::kCCJTimingHit(a.aCCJTimingHit, loan_read::Band(band), loan_read::Scenario(s), row);
         };
         if (total.GetValue(row) > 0) {
             const double band = BandID(a.lstCCJTotalNumClass, "lstCCJTotalNumClass", total.GetValue(row), row);
             legalClass.SetNumber(row, band);
-            hit = TableEntry(a.aCCJTotalNumberHitNOR, TruncatedIndex(band), "aCCJTotalNumberHitNOR", row);
+            hit = nor_fof_reads::kCCJTotalNumberHitNOR(a.aCCJTotalNumberHitNOR, loan_read::Band(band), row);
         } else if (valueUnsatisfied != 0 || numberUnsatisfied != 0 || valueSatisfied != 0 || numberSatisfied != 0) {
             if (numberUnsatisfied > 0) {
                 if (valueUnsatisfied == 0) {
@@ -126,13 +178,16 @@ void AlgoNOR::CalcBankrupcyOrderHit(int row) {
         termColumn.IsNull(row) || termColumn.GetNumber(row) < 1 ? a.aLoanTermOrigDef : termColumn.GetNumber(row);
     DataFieldDecimal& remaining = LUMO_COLUMN(dc, cRTM, row);
     remaining.SetNumber(row, term - (a.aDateRun.GetDayNumber() - originated) / kDaysPerMonth);
-    const bool interestOnly = !(LUMO_COLUMN(dc, loanICR, row).GetNumber(row) > 0) &&
-                              ItemTextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO");
+    const bool interestOnly =
+        !(LUMO_COLUMN(dc, loanICR, row).GetNumber(row) > 0) &&
+        nor_fof_reads::kMortgageType.Is(ItemText(LUMO_COLUMN(dc, loanMortgageType, row), row), "IO");
     DataFieldDecimal& ioClass = LUMO_COLUMN(dc, cIOHitClass, row);
     ioClass.SetNumber(row, interestOnly ? BandID(a.lstIOHitClass, "lstIOHitClass", remaining.GetValue(row) / 12, row)
                                         : 1.0);
     LUMO_COLUMN(dc, cBalloonHit, row)
-        .SetNumber(row, TableEntry(a.aBalloonRiskHit, TruncatedIndex(ioClass.GetValue(row)), s, "aBalloonRiskHit", row));
+        .SetNumber(row, nor_fof_reads::kBalloonRiskHit(a.aBalloonRiskHit,
+                                                       loan_read::Band(ioClass.GetValue(row), &remaining),
+                                                       loan_read::Scenario(s), row));
 }
 
 void AlgoNOR::CalcEmploymentHit(int row) {
@@ -146,13 +201,17 @@ void AlgoNOR::CalcEmploymentHit(int row) {
         certification.SetNumber(row, 1.0);
         return;
     }
-    const int employmentType = ValueCode(LUMO_COLUMN(dc, borrEmplType, row), row);
-    employment.SetNumber(row, TableEntry(a.aEmploymentTypeHit, employmentType, s, "aEmploymentTypeHit", row));
+    const DataFieldBase& employmentColumn = LUMO_COLUMN(dc, borrEmplType, row);
+    const loan_read::Index employmentType = loan_read::Code(ValueCode(employmentColumn, row), employmentColumn);
+    employment.SetNumber(row, nor_fof_reads::kEmploymentTypeHit(a.aEmploymentTypeHit, employmentType,
+                                                                loan_read::Scenario(s), row));
     const DataFieldBase& certificationType = LUMO_COLUMN(dc, borrCertificationType, row);
-    certification.SetNumber(row, ItemTextIs(certificationType, row, "SELF_CERTIFIED")
-                                     ? TableEntry(a.aCertificationTypeHit, ValueCode(certificationType, row),
-                                                  employmentType, s, "aCertificationTypeHit", row)
-                                     : 1.0);
+    certification.SetNumber(
+        row, nor_fof_reads::kCertificationType.Is(ItemText(certificationType, row), "SELF_CERTIFIED")
+                 ? nor_fof_reads::kCertificationTypeHit(
+                       a.aCertificationTypeHit, loan_read::Code(ValueCode(certificationType, row), certificationType),
+                       employmentType, loan_read::Scenario(s), row)
+                 : 1.0);
 }
 
 void AlgoNOR::CalcLoanPurposeHit(int row) {
@@ -165,46 +224,37 @@ void AlgoNOR::CalcLoanPurposeHit(int row) {
     int purpose = a.aPurchaseIDX;
     if (!buyToLet) {
         const std::string_view type = ItemText(LUMO_COLUMN(dc, loanPurposeType, row), row);
-        if (type == "REMORTGAGE") {
+        if (nor_fof_reads::kPurposeType.Is(type, "REMORTGAGE")) {
             purpose = a.aRemortgageIDX;
-        } else if (type == "PURCHASE") {
+        } else if (nor_fof_reads::kPurposeType.Is(type, "PURCHASE")) {
             const double price = LUMO_COLUMN(dc, loanRTBPurchPrice, row).GetNumber(row);
             if (price > 0 && LUMO_COLUMN(dc, loanBalOrig, row).GetNumber(row) > price) purpose = a.aRemortgageIDX;
         }
     }
     DataFieldDecimal& purchaseOrRemortgage = LUMO_COLUMN(dc, ctmp_PurRemHit, row);
-    purchaseOrRemortgage.SetNumber(row, TableEntry(a.aLoanPurposeHit, purpose, s, "aLoanPurposeHit", row));
+    purchaseOrRemortgage.SetNumber(
+        row, nor_fof_reads::kLoanPurposeHit(a.aLoanPurposeHit, loan_read::Fixed(purpose), loan_read::Scenario(s), row));
 
     double purposeHit = 1.0;
-    if (buyToLet)
-        purposeHit = TableEntry(a.aBTLHit, ValueCode(LUMO_COLUMN(dc, borrCertificationType, row), row), s, "aBTLHit", row);
-    else if (IsTrue(LUMO_COLUMN(dc, loanFlagDebtConsolidation, row), row))
-        purposeHit = TableEntry(a.aDebtConsHit, s, "aDebtConsHit", row);
-    else if (IsTrue(LUMO_COLUMN(dc, loanFlagRTB, row), row))
-        purposeHit = TableEntry(a.aRTBHit, s, "aRTBHit", row);
+    if (buyToLet) {
+        const DataFieldBase& certification = LUMO_COLUMN(dc, borrCertificationType, row);
+        purposeHit = nor_fof_reads::kBTLHit(a.aBTLHit, loan_read::Code(ValueCode(certification, row), certification),
+                                            loan_read::Scenario(s), row);
+    } else if (IsTrue(LUMO_COLUMN(dc, loanFlagDebtConsolidation, row), row)) {
+        purposeHit = nor_fof_reads::kDebtConsHit(a.aDebtConsHit, loan_read::Scenario(s), row);
+    } else if (IsTrue(LUMO_COLUMN(dc, loanFlagRTB, row), row)) {
+        purposeHit = nor_fof_reads::kRTBHit(a.aRTBHit, loan_read::Scenario(s), row);
+    }
     DataFieldDecimal& other = LUMO_COLUMN(dc, ctmp_PurposeHit, row);
     other.SetNumber(row, purposeHit);
     LUMO_COLUMN(dc, cLoanPurposeHit, row).SetNumber(row, purchaseOrRemortgage.GetValue(row) * other.GetValue(row));
 }
 
-// What the mortgage type hit reads by a loan's value (engine/loan_reads.h).
-namespace nor_fof_reads {
-const loan_read::SlotRead kMortgageRepaymentType{
-    &AssumptionsNOR::List, "aMortgageRepaymentType", {loan_read::ByCode("loanMortgageType"), loan_read::ByScenario()}};
-// The hits that are no factor of the Norwegian product: no figure moves by
-// what they read.
-const loan_read::Unmoved kUnmoved[] = {
-    {&AssumptionsNOR::List, "aMortgageRepaymentType"}, {&AssumptionsNOR::List, "aPayFreqHit"},
-    {&AssumptionsNOR::List, "aPaymethodHit"},          {&AssumptionsNOR::List, "aPropValuerHit"},
-    {&AssumptionsNOR::List, "aSeasoningHit"},
-};
-}  // namespace nor_fof_reads
-
 void AlgoNOR::CalcMortgageTypeHit(int row) {
     DataContainerNOR& dc = Nor();
     if (IsTrue(LUMO_COLUMN(dc, loanFlagBTL, row), row)) return;
     const DataFieldBase& type = LUMO_COLUMN(dc, loanMortgageType, row);
-    if (ItemTextIs(type, row, "IO")) return;
+    if (nor_fof_reads::kMortgageType.Is(ItemText(type, row), "IO")) return;
     LUMO_COLUMN(dc, cMortgageTypeHit, row)
         .SetNumber(row, nor_fof_reads::kMortgageRepaymentType(Norwegian().aMortgageRepaymentType,
                                                               loan_read::Code(ValueCode(type, row), type),
@@ -218,7 +268,7 @@ void AlgoNOR::CalcGoodPerformanceAdj(int row) {
     const AssumptionsNOR& a = Norwegian();
     if (!PerformedWell(dc, a, row)) return;
     if (!(LUMO_COLUMN(dc, loanTeaserPeriodEndDate, row).GetNumber(row) < a.aDateRun.GetDayNumber())) return;
-    if (ItemTextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
+    if (nor_fof_reads::kMortgageType.Is(ItemText(LUMO_COLUMN(dc, loanMortgageType, row), row), "IO")) return;
     if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row)) return;
     SetGoodPerformanceAdj(dc, a, row);
 }
@@ -231,7 +281,9 @@ void AlgoNOR::CalcFoFHitTotal(int row) {
     const std::string_view purpose = ItemText(LUMO_COLUMN(dc, loanPurposeType, row), row);
     // A purchase or remortgage without debt consolidation takes the purpose
     // hit as a factor of its own; otherwise it joins the adverse credit.
-    const bool plainPurpose = (purpose == "PURCHASE" || purpose == "REMORTGAGE") && !debtConsolidation;
+    const bool plainPurpose = (nor_fof_reads::kPurposeType.Is(purpose, "PURCHASE") ||
+                               nor_fof_reads::kPurposeType.Is(purpose, "REMORTGAGE")) &&
+                              !debtConsolidation;
     const double adverseFactor = plainPurpose ? 1.0 : purposeHit;
     const double purposeFactor = plainPurpose ? purposeHit : 1.0;
 

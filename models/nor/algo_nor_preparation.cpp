@@ -3,8 +3,22 @@
 
 #include "core/lookup_list.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/prior_charge_instalment.h"
 #include "models/nor/algo_nor.h"
+
+// What the preparation reads by a loan's value (engine/loan_reads.h).
+namespace nor_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsNOR::List;
+static_assert(AlgoNOR::kUnknownPostcodeRegion == 14, "the postcode look-up says the region it reads");
+const ItemRead kPostcode{kOwn, "lstPostcode", "propPostCode", Miss::kFallBack, "its region is read as region 14"};
+const SlotRead kRegionsToJRegions{kOwn, "aRegionsToJRegions", {ByCode("propRegion2")}};
+// The decline and index regions are the loan's region (propRegion2, else
+// its postcode's).
+const Through kRegionMVD{kOwn, "cRegionMVD", "propRegion2"};
+const Through kRegionIndex{kOwn, "cRegionIndex", "propRegion2"};
+}  // namespace nor_preparation_reads
 
 void AlgoNOR::CalcLoanPreCountry(int row) {
     DataContainerNOR& dc = Nor();
@@ -19,8 +33,10 @@ void AlgoNOR::CalcLoanPreCountry(int row) {
             region.StoreNumberPresent(row, a.aPropRegionDef);
         } else {
             if (postcodes_ == nullptr) ThrowAssumptionFailure("lstPostcode", row);
-            region.StoreNumberPresent(
-                row, postcodes_->GetValueOrDefault(PostcodeKey(ItemText(postcode, row)), kUnknownPostcodeRegion));
+            const std::string_view written = ItemText(postcode, row);
+            region.StoreNumberPresent(row, nor_preparation_reads::kPostcode.ValueOf(
+                                               *postcodes_, PostcodeKey(written), postcode, row,
+                                               kUnknownPostcodeRegion, written));
         }
     }
 
@@ -44,7 +60,8 @@ void AlgoNOR::CalcLoanPreCountry(int row) {
     LUMO_COLUMN(dc, cRegionMVD, row).SetInt(row, regionCode);
     LUMO_COLUMN(dc, cRegionIndex, row).SetInt(row, regionCode);
     LUMO_COLUMN(dc, cRegionJumbo, row)
-        .SetInt(row, TruncatedIndex(TableEntry(a.aRegionsToJRegions, regionCode, "aRegionsToJRegions", row)));
+        .SetInt(row, TruncatedIndex(nor_preparation_reads::kRegionsToJRegions(
+                         a.aRegionsToJRegions, loan_read::Code(regionCode, region), row)));
 
     DataFieldBase& icr = LUMO_COLUMN(dc, loanICR, row);
     if (IsTrue(LUMO_COLUMN(dc, loanFlagBTL, row), row)) {

@@ -5,9 +5,26 @@
 
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/balance_excl_prior.h"
 #include "models/common/run_date_check.h"
 #include "models/nor/algo_nor.h"
+
+// What the valuation steps read by a loan's value (engine/loan_reads.h).
+namespace nor_property_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsNOR::List;
+const SlotRead kRegionsToJRegions{kOwn, "aRegionsToJRegions", {ByCode("cRegionIndex")}};
+// By the jumbo region aRegionsToJRegions gives the loan's region.
+const SlotRead kJRegions{kOwn, "aJRegions", {ByCode("cRegionIndex")}};
+const SlotRead kAVMAdj2{kOwn, "aAVMAdj2", {ByBand("propAVMValue|propValueLatest")}};
+const SlotRead kAVMAdjOrig{kOwn, "aAVMAdjOrig", {ByCode("propAVMProvider|propAVMProviderLatest")}};
+const SlotRead kPropertyHaircutCLTV{
+    kOwn, "aPropertyHaircutCLTV", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
+const SlotRead kPropertyHaircutOLTV{
+    kOwn, "aPropertyHaircutOLTV", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
+const WordRead kValuationType{kOwn, "propValuationTypeLatest", "AVM|INDEX|"};
+}  // namespace nor_property_reads
 
 namespace {
 
@@ -26,8 +43,8 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
     // current value (A) counts any automated value, the value at origination
     // (B) only an automated latest valuation.
     const std::string_view valuationType = ItemText(LUMO_COLUMN(dc, propValuationTypeLatest, row), row);
-    const bool automated = valuationType == "AVM";
-    const bool indexed = valuationType == "INDEX";
+    const bool automated = nor_property_reads::kValuationType.Is(valuationType, "AVM");
+    const bool indexed = nor_property_reads::kValuationType.Is(valuationType, "INDEX");
     const DataFieldBase& dateLatestColumn = LUMO_COLUMN(dc, propValueDateLatest, row);
     const DataFieldBase& dateOrigColumn = LUMO_COLUMN(dc, loanDateOrig, row);
     const int dateLatest = DayOf(dateLatestColumn, row);
@@ -55,26 +72,33 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
     valueDate.SetDate(row, valueDay);
 
     const double latest = LUMO_COLUMN(dc, propValueLatest, row).GetNumber(row);
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const DataFieldBase& regionColumn = LUMO_COLUMN(dc, cRegionIndex, row);
+    const loan_read::Index region = loan_read::Code(regionColumn, row);
     DataFieldDecimal& haircut1 = LUMO_COLUMN(dc, cAVMHaircut1, row);
     DataFieldDecimal& haircut2 = LUMO_COLUMN(dc, cAVMHaircut2, row);
     DataFieldDecimal& haircut2OLTV = LUMO_COLUMN(dc, cAVMHaircut2OLTV, row);
     DataFieldDecimal& haircut3 = LUMO_COLUMN(dc, cAVMHaircut3, row);
     DataFieldDecimal& haircut3OLTV = LUMO_COLUMN(dc, cAVMHaircut3OLTV, row);
     if (kindB == 1) {
-        const int jumboRegion = TruncatedIndex(TableEntry(a.aRegionsToJRegions, region, "aRegionsToJRegions", row));
-        const SpectrumClass& bands = TableEntry(a.aJRegions, jumboRegion, "aJRegions", row);
+        const int jumboRegion =
+            TruncatedIndex(nor_property_reads::kRegionsToJRegions(a.aRegionsToJRegions, region, row));
+        const SpectrumClass& bands =
+            nor_property_reads::kJRegions(a.aJRegions, loan_read::Derived(jumboRegion, regionColumn), row);
         haircut1.SetNumber(row, a.aAVMHaircut1);
-        haircut2.SetNumber(row, TableEntry(a.aAVMAdj2, TruncatedIndex(bands.GetBandID(avmValue)), "aAVMAdj2", row));
-        haircut2OLTV.SetNumber(row, withConfidLatest ? TableEntry(a.aAVMAdj2, TruncatedIndex(bands.GetBandID(latest)),
-                                                                  "aAVMAdj2", row)
-                                                     : haircut2.GetValue(row));
+        haircut2.SetNumber(row, nor_property_reads::kAVMAdj2(
+                                    a.aAVMAdj2, loan_read::Band(bands.GetBandID(avmValue), dc.propAVMValue), row));
+        haircut2OLTV.SetNumber(
+            row, withConfidLatest ? nor_property_reads::kAVMAdj2(
+                                        a.aAVMAdj2, loan_read::Band(bands.GetBandID(latest), dc.propValueLatest), row)
+                                  : haircut2.GetValue(row));
         haircut3.SetNumber(row, LUMO_COLUMN(dc, propAVMValuationConfidence, row).IsNull(row) ? a.aMaxAVMHaircut : 0.0);
+        const DataFieldBase& providerLatest = LUMO_COLUMN(dc, propAVMProviderLatest, row);
         haircut3OLTV.SetNumber(
-            row, withConfidLatest ? TableEntry(a.aAVMAdjOrig, ValueCode(LUMO_COLUMN(dc, propAVMProviderLatest, row), row),
-                                               "aAVMAdjOrig", row)
-                                        .GetBandID(confidLatest->GetNumber(row))
-                                  : haircut3.GetValue(row));
+            row, withConfidLatest
+                     ? nor_property_reads::kAVMAdjOrig(
+                           a.aAVMAdjOrig, loan_read::Code(ValueCode(providerLatest, row), providerLatest), row)
+                           .GetBandID(confidLatest->GetNumber(row))
+                     : haircut3.GetValue(row));
     }
 
     // The index at origination, from the origination row formula.
@@ -92,8 +116,13 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
         halfCredited = ((indexValued / indexOrig) + 1) * (latest * indexOrig / indexValued) * 0.5;
     }
 
-    const int originator = kindA == 3 || kindB == 3 ? ValueCode(LUMO_COLUMN(dc, loanOriginator, row), row) : 0;
-    const int valuationCode = kindA == 3 || kindB == 3 ? ValueCode(*dc.propValuationTypeLatest, row) : 0;
+    const DataFieldBase& originatorColumn = LUMO_COLUMN(dc, loanOriginator, row);
+    const DataFieldBase& valuationColumn = *dc.propValuationTypeLatest;
+    const bool haircut = kindA == 3 || kindB == 3;
+    const loan_read::Index originator =
+        loan_read::Code(haircut ? ValueCode(originatorColumn, row) : 0, originatorColumn);
+    const loan_read::Index valuationCode =
+        loan_read::Code(haircut ? ValueCode(valuationColumn, row) : 0, valuationColumn);
 
     DataFieldDecimal& current = LUMO_COLUMN(dc, cPropValueLatestAdj, row);
     DataFieldDecimal& avmCurrent = LUMO_COLUMN(dc, cPropAVMValueCurrAdj, row);
@@ -104,8 +133,9 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
         avmCurrent.SetNumber(row, value);
     } else {
         current.SetNumber(row, kindA == 2 ? halfCredited
-                                          : latest * (1 - TableEntry(a.aPropertyHaircutCLTV, originator, valuationCode,
-                                                                     "aPropertyHaircutCLTV", row)));
+                                          : latest * (1 - nor_property_reads::kPropertyHaircutCLTV(
+                                                                  a.aPropertyHaircutCLTV, originator,
+                                                                  valuationCode, row)));
         avmCurrent.SetNumber(row, 0.0);
     }
 
@@ -124,15 +154,17 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
             const DataFieldBase& provider = LUMO_COLUMN(dc, propAVMProvider, row);
             value = provider.IsNull(row)
                         ? avm * (1 - a.aMaxAVMHaircut)
-                        : avm * (1 - TableEntry(a.aAVMAdjOrig, ValueCode(provider, row), "aAVMAdjOrig", row)
+                        : avm * (1 - nor_property_reads::kAVMAdjOrig(
+                                             a.aAVMAdjOrig, loan_read::Code(ValueCode(provider, row), provider), row)
                                          .GetBandID(LUMO_COLUMN(dc, propAVMValuationConfidence, row).GetNumber(row)));
         }
         atOrigination.SetNumber(row, value);
         avmAtOrigination.SetNumber(row, value);
     } else {
         atOrigination.SetNumber(row, kindB == 2 ? halfCredited
-                                                : latest * (1 - TableEntry(a.aPropertyHaircutOLTV, originator,
-                                                                           valuationCode, "aPropertyHaircutOLTV", row)));
+                                                : latest * (1 - nor_property_reads::kPropertyHaircutOLTV(
+                                                                        a.aPropertyHaircutOLTV, originator,
+                                                                        valuationCode, row)));
         avmAtOrigination.SetNumber(row, 0.0);
     }
 }
@@ -149,15 +181,13 @@ void AlgoNOR::CalcPropIndex(int row) {
     const int startDay = a.aIndexStartDate.GetDayNumber();
     const int endDay = a.aIndexEndDate.GetDayNumber();
     const int lastRow = IndexRow(endDay, startDay);
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const loan_read::Index region = loan_read::Code(LUMO_COLUMN(dc, cRegionIndex, row), row);
     const int valued = std::max(startDay, std::min(LUMO_COLUMN(dc, cPropValueDateAdj, row).GetDate(row), endDay));
     // The run date is not held at the index start date.
     LUMO_COLUMN(dc, cIndexOrig, row)
-        .SetNumber(row, TableEntry(a.aIndexTable, std::min(IndexRow(valued, startDay), lastRow), region,
-                                   "aIndexTable", row));
+        .SetNumber(row, IndexAt(std::min(IndexRow(valued, startDay), lastRow), region, row));
     LUMO_COLUMN(dc, cIndexClose, row)
-        .SetNumber(row, TableEntry(a.aIndexTable, std::min(IndexRow(a.aDateRun.GetDayNumber(), startDay), lastRow),
-                                   region, "aIndexTable", row));
+        .SetNumber(row, IndexAt(std::min(IndexRow(a.aDateRun.GetDayNumber(), startDay), lastRow), region, row));
 }
 
 void AlgoNOR::CalcIndexation(int row) {

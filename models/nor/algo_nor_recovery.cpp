@@ -11,7 +11,27 @@
 #include <cstdint>
 
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/nor/algo_nor.h"
+
+// What the recovery step reads by a loan's value (engine/loan_reads.h).
+namespace nor_recovery_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsNOR::List;
+// The right-to-buy discount is insured by the configuration's insurer,
+// whose rating is acInsurerFinancStrengthRating.
+const SlotRead kInsurerIFSRPercent{kOwn, "aMIIFSRPercent", {ByFixed(), ByScenario()}};
+const SlotRead kMonthsCarry{kOwn, "aMonthsCarry", {ByScenario()}};
+const SlotRead kMonthsCarryBTL{kOwn, "aMonthsCarryBTL", {ByScenario()}};
+const SlotRead kForeclosureCostVariable{kOwn, "aForeclosureCostVariable", {ByScenario()}};
+const SlotRead kForeclosureCostFixed{kOwn, "aForeclosureCostFixed", {ByScenario()}};
+const SlotRead kMIProviderRating{kOwn, "aMIProviderRating", {ByCode("loanMIProvider")}};
+// By the rating aMIProviderRating gives the loan's insurer.
+const SlotRead kMIORQPercent{kOwn, "aMIORQPercent", {ByCode("loanMIProvider"), ByScenario()}};
+const SlotRead kMIIFSRPercent{kOwn, "aMIIFSRPercent", {ByCode("loanMIProvider"), ByScenario()}};
+const WordRead kDiscountProtect{kOwn, "loanRTBDiscountProtect", "Title Insurance|"};
+const WordRead kMIProvider{kOwn, "loanMIProvider", "None|"};
+}  // namespace nor_recovery_reads
 
 namespace {
 
@@ -52,9 +72,12 @@ void AlgoNOR::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     // keeps it whole, otherwise the insurer's strength reduces it.
     const double prelim = LUMO_COLUMN(dc, cLoanRTBDiscLossPrelim, row).GetValue(row);
     const double share =
-        ItemTextIs(LUMO_COLUMN(dc, loanRTBDiscountProtect, row), row, "Title Insurance")
+        nor_recovery_reads::kDiscountProtect.Is(ItemText(LUMO_COLUMN(dc, loanRTBDiscountProtect, row), row),
+                                                "Title Insurance")
             ? prelim
-            : prelim * (1 - TableEntry(a.aMIIFSRPercent, a.acInsurerFinancStrengthRating, s, "aMIIFSRPercent", row));
+            : prelim * (1 - nor_recovery_reads::kInsurerIFSRPercent(
+                                a.aMIIFSRPercent, loan_read::Fixed(a.acInsurerFinancStrengthRating),
+                                loan_read::Scenario(s), row));
     DataFieldDecimal& discountLoss = LUMO_COLUMN(dc, cLoanRTBDiscountLoss, row);
     discountLoss.SetNumber(row, exposure * share);
 
@@ -64,8 +87,10 @@ void AlgoNOR::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
 
     // A buy-to-let loan (any interest cover) carries longer.
     const DataFieldBase& icr = LUMO_COLUMN(dc, loanICR, row);
-    const double carryMonths = icr.GetNumber(row) == 0.0 ? TableEntry(a.aMonthsCarry, s, "aMonthsCarry", row)
-                                                         : TableEntry(a.aMonthsCarryBTL, s, "aMonthsCarryBTL", row);
+    const double carryMonths =
+        icr.GetNumber(row) == 0.0
+            ? nor_recovery_reads::kMonthsCarry(a.aMonthsCarry, loan_read::Scenario(s), row)
+            : nor_recovery_reads::kMonthsCarryBTL(a.aMonthsCarryBTL, loan_read::Scenario(s), row);
     DataFieldDecimal& horizonColumn = LUMO_COLUMN(dc, cCarryTimeHorizon, row);
     horizonColumn.SetNumber(row, carryMonths / 12);
     const double horizon = horizonColumn.GetValue(row);
@@ -85,8 +110,9 @@ void AlgoNOR::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
 
     DataFieldDecimal& foreclosureCost = LUMO_COLUMN(dc, cLoanForeclosureCost, row);
     foreclosureCost.SetNumber(
-        row, stressed * TableEntry(a.aForeclosureCostVariable, s, "aForeclosureCostVariable", row) +
-                 TableEntry(a.aForeclosureCostFixed, s, "aForeclosureCostFixed", row));
+        row, stressed * nor_recovery_reads::kForeclosureCostVariable(a.aForeclosureCostVariable,
+                                                                     loan_read::Scenario(s), row) +
+                 nor_recovery_reads::kForeclosureCostFixed(a.aForeclosureCostFixed, loan_read::Scenario(s), row));
 
     // Room for further advances up to aFadvMaxLTV of the indexed value.
     const double balance = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
@@ -114,10 +140,14 @@ void AlgoNOR::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
 
     DataFieldDecimal& miCredit = LUMO_COLUMN(dc, cLoanMICreditPR, row);
     const DataFieldBase& provider = LUMO_COLUMN(dc, loanMIProvider, row);
-    if (!provider.IsNull(row) && !ItemTextIs(provider, row, "None")) {
-        const int rating = TruncatedIndex(TableEntry(a.aMIProviderRating, ValueCode(provider, row), "aMIProviderRating", row));
-        miCredit.SetNumber(row, TableEntry(a.aMIORQPercent, rating, s, "aMIORQPercent", row) *
-                                    TableEntry(a.aMIIFSRPercent, rating, s, "aMIIFSRPercent", row));
+    if (!provider.IsNull(row) && !nor_recovery_reads::kMIProvider.Is(ItemText(provider, row), "None")) {
+        const loan_read::Index rating = loan_read::Derived(
+            TruncatedIndex(nor_recovery_reads::kMIProviderRating(
+                a.aMIProviderRating, loan_read::Code(ValueCode(provider, row), provider), row)),
+            provider);
+        const loan_read::Index scenario = loan_read::Scenario(s);
+        miCredit.SetNumber(row, nor_recovery_reads::kMIORQPercent(a.aMIORQPercent, rating, scenario, row) *
+                                    nor_recovery_reads::kMIIFSRPercent(a.aMIIFSRPercent, rating, scenario, row));
     }
 
     const double oltv = LUMO_COLUMN(dc, cOLTV, row).GetValue(row);

@@ -51,13 +51,5 @@ constexpr std::string_view kNorColumnsRead[] = {
 TapeColumnsRead DataContainerNOR::TapeColumnsTheModelReads() const {
     TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
     for (const std::string_view name : kNorColumnsRead) columns.push_back({name});
-    // The texts the steps compare with words of their own.
-    CompareWords(columns, "loanProductType", "PRIME|");
-    CompareWords(columns, "propValuationTypeLatest", "AVM|INDEX|");
-    CompareWords(columns, "loanRTBDiscountProtect", "Title Insurance|");
-    CompareWords(columns, "loanMIProvider", "None|");
-    CompareWords(columns, "loanMortgageType", "IO|");
-    CompareWords(columns, "borrCertificationType", "SELF_CERTIFIED|");
-    CompareWords(columns, "loanPurposeType", "REMORTGAGE|PURCHASE|");
     return columns;
 }
