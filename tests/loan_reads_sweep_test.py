@@ -131,9 +131,14 @@ def results_without(written, column):
     return kept
 
 
+# What a run prints whatever it reads: its seconds, and its outcome after the
+# time it ended, which differs between two runs that end in different seconds.
+RUN_NOISE = re.compile(r"^\d[\d.]*$|^\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2},")
+
+
 def new_lines(streams, base_streams):
     base = base_streams.splitlines()
-    return [line for line in streams.splitlines() if line not in base and not re.match(r"^\d[\d.]*$", line)]
+    return [line for line in streams.splitlines() if line not in base and not RUN_NOISE.match(line)]
 
 
 COUNT = re.compile(r"^(\d+)( loans? )|( in )(\d+)( loans?: )")
