@@ -284,6 +284,12 @@ public:
             Carries(list, code, column, row);
         return list.GetNameOfValue(code);
     }
+    // Its display text (LookupList::GetDisplayNameOfValue), as NameOf.
+    const std::string& DisplayNameOf(const LookupList& list, int code, const DataFieldBase& column, int row) const {
+        if (!list.CarriesValue(code)) [[unlikely]]
+            Carries(list, code, column, row);
+        return list.GetDisplayNameOfValue(code);
+    }
     // The loan's value in `column` leads to no item at all (a code the step
     // maps to no name): said or refused as declared.
     void Missing(const DataFieldBase& column, int row) const;
