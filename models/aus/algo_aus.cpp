@@ -23,11 +23,9 @@ namespace aus_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsAUS::List;
 // A text the list does not know is entered as its first item, whose value
-// every loan with that text then reads: the loan that enters it and every
-// loan after it are said alike.
-const ItemRead kConformingHeld{kOwn, "lstLoanConforming", "loanConforming", Miss::kUnsaid};
-const ItemRead kConforming{kOwn, "lstLoanConforming", "loanConforming", Miss::kFallBack,
-                           "it is read as the list's first item"};
+// every loan with that text then reads: the reading of the tape counts such
+// a cell already (the column's items are the list's).
+const ItemRead kConforming{kOwn, "lstLoanConforming", "loanConforming", Miss::kUnsaid};
 const WordRead kCertification{kOwn, "loanCertificationType", "RDM|"};
 }  // namespace aus_reads
 
@@ -148,25 +146,12 @@ int AlgoAUS::ConformityCode(int row) const {
     thread_local std::string buffer;
     const DataFieldBase& column = LUMO_COLUMN(AUS(), loanConforming, row);
     const std::string_view text = aus_cells::Text(column, row, buffer);
-    const int item = aus_reads::kConformingHeld.IndexOf(list, text, column, row, -1);
-    const auto valueOf = [&list](int at) {
-        return at < list.ItemCount() ? list.ValueCodes()[static_cast<std::size_t>(at)] : 0;
-    };
-    if (item > 0) return valueOf(item);
-    bool named = false;
-    int value = 0;
-    if (item == 0) {
-        list.GetValue(text, named);
-        value = valueOf(item);
-    } else {
-        // The list enters a text it does not know (as its first item) under
-        // the program lock; every loan with that text reads the first item's
-        // value.
-        ProgramLock::Guard guard;
-        value = list.GetValue(text, named);
-    }
-    if (!named) aus_reads::kConforming.Missing(column, row);
-    return value;
+    const int item = aus_reads::kConforming.IndexOf(list, text, column, row, -1);
+    if (item >= 0) return item < list.ItemCount() ? list.ValueCodes()[static_cast<std::size_t>(item)] : 0;
+    // The list enters a text it does not know (as its first item) under the
+    // program lock; every loan with that text reads the first item's value.
+    ProgramLock::Guard guard;
+    return list.GetValue(text);
 }
 
 double AlgoAUS::MVDFactor(int row) const {
