@@ -275,6 +275,24 @@ TEST_F(LoanReadsTest, AnItemOfACodeGivesItsNameOrDisplayTextAndACodeNoneCarriesI
     }
 }
 
+// The display text of the item a code the step derived from the loan's
+// cell leads to; a code no item carries is refused as the read declares.
+TEST_F(LoanReadsTest, TheDisplayTextOfAnItemByACodeIsReadOrTheCodeRefused) {
+    const LoanReadFindings::Publish published(findings_);
+    LookupList* regions = assumptions_.AddList(
+        loantabletest::MakeList("lstRegionText", {{"North", 1, "NT"}, {"South", 2, ""}}));
+    const DataFieldBase& region = Column("iRegion");
+    EXPECT_EQ(reads::kStrictPostcode.DisplayNameOf(*regions, 1, region, 2), "NT");
+    EXPECT_EQ(reads::kStrictPostcode.DisplayNameOf(*regions, 2, region, 2), "South");
+    try {
+        reads::kStrictPostcode.DisplayNameOf(*regions, 7, region, 2);
+        ADD_FAILURE();
+    } catch (const NamedReadFailure& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "ASSUMPTION,lstRegionText,Loan: 2: lstRegionText has no item of ID 7, the loan's area: iRegion 2");
+    }
+}
+
 // What a model's readers declare is its own: the tables' dimensions (a
 // variant's under its stem), the words a column is compared with, merged,
 // and what each column leads to; another model sees none of them.

@@ -35,8 +35,12 @@ CACHED = ("uk", "zaf")
 # The Spanish and UKP tapes hold postcodes their lists lack on purpose (their
 # generators' profiles of an unknown postcode): the loans read the province
 # 1 and the item Other, as the models define, and the runs say so; the US
-# loans of an originator lstMersID lacks read the haircut of key 1 as well.
+# loans of an originator lstMersID lacks read the haircut of key 1 as well;
+# the Brazilian tape's loans originated before the indexator's first year
+# (its "before" profile) read that year's row.
 INTENDED = {
+    "bra": re.compile(r"^the loan's loanDateOrig leads to no item of lstYearPropValueIndexator: its year is read as "
+                      r"the list's first item: "),
     "us": re.compile(r"^lstMersID has no item (?:50(?:0\d|1\d|20), the loan's loanOriginatorID: |the loan's "
                      r"loanOriginatorID names: its reserves haircut \(cReservesHaircut\) is that of key 1 )"),
     "esp": re.compile(r"^lstPostcode has no item the loan's propPostCode names: its province is read as province 1: "),

@@ -213,10 +213,14 @@ TEST(TapeReadingFindings, EmptyListCellsAreCountedPerColumnAndNamed) {
     EXPECT_TRUE(EndsOk(ReadFile(deal.Folder() / "log.csv")));
     // A loan without a state is in region 0, which the region tables' Cells
     // do not give: it reads them as 0, as a loan without a code does, and its
-    // empty cell is counted once, with the empty list cells.
+    // empty cell is counted once, with the empty list cells. The tape's loan
+    // originated before the indexator's first year reads that year's row,
+    // and is counted as such.
     EXPECT_EQ(plain.err,
               "./Pool_BRAExample.csv: empty cells of list columns read as no item: loanPrimaryServicer in 1 loan, "
-              "PropCountryState in 2 loans: run with -dlog true to list them\n");
+              "PropCountryState in 2 loans: run with -dlog true to list them\n"
+              "1 loan leads to an item or key a list or map of the configuration lacks, read as the model reads it "
+              "then: run with -dlog true to list it\n");
     const std::string results = ReadFile(deal.Folder() / "Result_BRAExample_AAA.csv");
     const e2e::RunResult debug = deal.Run(true);
     EXPECT_EQ(debug.err, "");

@@ -14,8 +14,20 @@
 #include "engine/algo_step_checks.h"
 #include "engine/list_item_reads.h"
 #include "engine/loan_id_group_key.h"
+#include "engine/loan_reads.h"
 #include "models/aus/aus_cells.h"
 #include "models/common/program_lock.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace aus_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsAUS::List;
+// A text the list does not know is entered as its first item, whose value
+// every loan with that text then reads: the reading of the tape counts such
+// a cell already (the column's items are the list's).
+const ItemRead kConforming{kOwn, "lstLoanConforming", "loanConforming", Miss::kUnsaid};
+const WordRead kCertification{kOwn, "loanCertificationType", "RDM|"};
+}  // namespace aus_reads
 
 namespace {
 
@@ -112,27 +124,29 @@ void AlgoAUS::CheckRequiredAssumptions() {
     a.CheckOverriddenAssumptions({{"aBankBillSwapRate", "Bank Bill Swap Rate(%)"}});
 }
 
-int AlgoAUS::Translate(const LookupList* list, std::string_view listName, const SpectrumClass& spectrum,
-                       std::string_view column, double x, int row) {
+int AlgoAUS::Translate(const LookupList* list, const loan_read::ItemRead& read, const SpectrumClass& spectrum,
+                       const DataFieldBase& column, double x, int row) {
     if (list == nullptr) ThrowMissingList();
     const int band = spectrum.GetBandIDInt(x);
+    // The band's figure, not the cell, is what the run names.
     if (!list->CarriesValue(band)) [[unlikely]]
-        ThrowNoListItem(listName, row, "of ID " + IntToString(band),
-                        ", the band of " + spectrum.GetCode() + " for " + std::string(column) + " " +
+        ThrowNoListItem(read.list(), row, "of ID " + IntToString(band),
+                        ", the band of " + spectrum.GetCode() + " for " + column.Name() + " " +
                             cellnumber::FormatGeneral14(x));
-    return static_cast<int>(AtolLike(list->GetDisplayNameOfValue(band)));
+    return static_cast<int>(AtolLike(read.DisplayNameOf(*list, band, column, row)));
 }
 
 bool AlgoAUS::IsReducedDoc(int row) const {
-    return aus_cells::Reads(LUMO_COLUMN(AUS(), loanCertificationType, row), row, "RDM");
+    return aus_cells::Reads(aus_reads::kCertification, LUMO_COLUMN(AUS(), loanCertificationType, row), row, "RDM");
 }
 
 int AlgoAUS::ConformityCode(int row) const {
     if (lists_.loanConforming == nullptr) ThrowMissingList();
     LookupList& list = *lists_.loanConforming;
     thread_local std::string buffer;
-    const std::string_view text = aus_cells::Text(LUMO_COLUMN(AUS(), loanConforming, row), row, buffer);
-    const int item = list.GetIndex(text, -1);
+    const DataFieldBase& column = LUMO_COLUMN(AUS(), loanConforming, row);
+    const std::string_view text = aus_cells::Text(column, row, buffer);
+    const int item = aus_reads::kConforming.IndexOf(list, text, column, row, -1);
     if (item >= 0) return item < list.ItemCount() ? list.ValueCodes()[static_cast<std::size_t>(item)] : 0;
     // The list enters a text it does not know (as its first item) under the
     // program lock; every loan with that text reads the first item's value.
@@ -208,6 +222,7 @@ void AlgoAUS::PreparePoolValues() {
     int worst = 0;
     for (int rating : a.aMortInsurerRating) worst = std::max(worst, rating);
     a.worstInsurerRating_ = std::min(worst, kWorstRating);
+    // not a loan's value: the worst rating the configuration gives its insurers
     a.worstInsurerRatingName_ = a.GetLookupList("lstLoanMIRatingLevel").GetNameOfValue(a.worstInsurerRating_);
 
     // On the main thread, before the loops: the list may enter a name.

@@ -24,6 +24,10 @@
 #include "models/aus/data_container_aus.h"
 #include "models/aus/loan_balances_aus.h"
 
+namespace loan_read {
+class ItemRead;
+}
+
 class LookupList;
 class SpectrumClass;
 
@@ -117,11 +121,12 @@ public:
     // T(list, spectrum, x): the band ID of x in the spectrum, the display
     // text of that ID in the list, read as a whole number (its leading
     // digits, 0 without). A missing list fails with "invalid map<K, T> key".
-    // The number a translation list gives the band of `x` in `spectrum`
-    // (the display text of the item whose ID is the band); a band no item
-    // carries ends the run naming the list, the band and the loan at `row`.
-    static int Translate(const LookupList* list, std::string_view listName, const SpectrumClass& spectrum,
-                         std::string_view column, double x, int row);
+    // The number a translation list gives the band of `x`, the loan's
+    // `column`, in `spectrum` (the display text of the item whose ID is the
+    // band), read through `read`; a band no item carries ends the run naming
+    // the list, the band and the loan at `row`.
+    static int Translate(const LookupList* list, const loan_read::ItemRead& read, const SpectrumClass& spectrum,
+                         const DataFieldBase& column, double x, int row);
 
     // The rating that every notch beyond the last takes.
     static constexpr int kWorstRating = AssumptionsAUS::kWorstRating;

@@ -15,8 +15,23 @@
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "engine/list_item_reads.h"
+#include "engine/loan_reads.h"
 #include "models/aus/algo_aus.h"
 #include "models/aus/largest_first_sort.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h):
+// the state and region classes are what the translation lists give the
+// bands of the loan's postcode; the hits and sums are sized by the state
+// and region lists, which a class outside them names.
+namespace aus_concentration_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsAUS::List;
+const SlotRead kByState{kOwn, "lstCountryState", {ByCode("propPostCodeInt")}};
+const SlotRead kByRegion{kOwn, "lstCountryRegion", {ByCode("propPostCodeInt")}, {.wording = Wording::kSubscript}};
+const SlotRead kGeographicLimit{kOwn, "aGeographicLimit", {ByCode("propPostCodeInt")}};
+const SlotRead kGeographicPenalty{kOwn, "aGeographicPenalty", {ByCode("propPostCodeInt")}};
+const ItemRead kTranslateCountryRegion{kOwn, "lstTranslateCountryRegion", "propPostCodeInt", Miss::kRefuse};
+}  // namespace aus_concentration_reads
 
 namespace {
 
@@ -58,12 +73,16 @@ void AlgoAUS::CalcPoolConcentration(int rowCount, bool isFirstScenario) {
         for (int row = block * kConcentrationRowsPerBlock; row < end; ++row) {
             // The hits are sized by the state and region lists: a class
             // outside them names the list.
+            namespace r = aus_concentration_reads;
+            const DataFieldBase& postcode = LUMO_COLUMN(t, propPostCodeInt, row);
             LUMO_COLUMN(t, cGeographicConcentrationHit, row)
-                .SetNumber(row, TableEntry(a.acGeographicHit, LUMO_COLUMN(t, cStateClass, row).GetInt(row),
-                                           "lstCountryState", row));
+                .SetNumber(row, r::kByState(a.acGeographicHit,
+                                            loan_read::Code(LUMO_COLUMN(t, cStateClass, row).GetInt(row), postcode),
+                                            row));
             LUMO_COLUMN(t, cRegionConcentrationHit, row)
-                .SetNumber(row, SubscriptEntry(a.regionHit_, LUMO_COLUMN(t, cRegionClass, row).GetInt(row),
-                                               "lstCountryRegion", row));
+                .SetNumber(row, r::kByRegion(a.regionHit_,
+                                             loan_read::Code(LUMO_COLUMN(t, cRegionClass, row).GetInt(row), postcode),
+                                             row));
             const auto hit = a.postcodeHit_.find(LUMO_COLUMN(t, propPostCodeInt, row).GetInt(row));
             if (hit != a.postcodeHit_.end())
                 LUMO_COLUMN(t, cPostcodeConcentrationHit, row).SetNumber(row, hit->second);
@@ -101,14 +120,15 @@ void AlgoAUS::BuildConcentration(int rowCount) {
 
         // The sums are sized by the state and region lists: a class outside
         // them names the list.
+        const DataFieldBase& postcodeColumn = LUMO_COLUMN(t, propPostCodeInt, row);
         const int stateClass = LUMO_COLUMN(t, cStateClass, row).GetInt(row);
-        TableEntry(stateBalance, stateClass, "lstCountryState", row);
+        aus_concentration_reads::kByState(stateBalance, loan_read::Code(stateClass, postcodeColumn), row);
         const auto state = static_cast<std::size_t>(stateClass);
         if (stateFirstRow[state] < 0) stateFirstRow[state] = row;
         stateBalance[state] += balance;
 
         const int regionClass = LUMO_COLUMN(t, cRegionClass, row).GetInt(row);
-        SubscriptEntry(regionRecords, regionClass, "lstCountryRegion", row);
+        aus_concentration_reads::kByRegion(regionRecords, loan_read::Code(regionClass, postcodeColumn), row);
         // Its name and text are the region's in the concentration results.
         if (!regions.CarriesValue(regionClass)) [[unlikely]]
             ThrowNoListItem("lstCountryRegion", row, "of ID " + IntToString(regionClass),
@@ -135,8 +155,9 @@ void AlgoAUS::BuildConcentration(int rowCount) {
         double hit = 1.0;
         if (share > 0) {
             const int row = stateFirstRow[k];
-            const double limit = TableEntry(a.aGeographicLimit, static_cast<int>(k), "aGeographicLimit", row);
-            const double penalty = TableEntry(a.aGeographicPenalty, static_cast<int>(k), "aGeographicPenalty", row);
+            const loan_read::Index state = loan_read::Code(static_cast<int>(k), LUMO_COLUMN(t, propPostCodeInt, row));
+            const double limit = aus_concentration_reads::kGeographicLimit(a.aGeographicLimit, state, row);
+            const double penalty = aus_concentration_reads::kGeographicPenalty(a.aGeographicPenalty, state, row);
             const double excess = RoundDecimals(15, (share - limit) / share);
             hit = std::max(1.0, excess * (penalty - 1) + 1);
         }
@@ -156,10 +177,13 @@ void AlgoAUS::BuildConcentration(int rowCount) {
     for (std::size_t i = 0; i < regionTop && i < static_cast<std::size_t>(regionsMet); ++i) {
         const RegionRecord& record = regionRecords[i];
         const double share = record.balance / pool;
+        // not a loan's value: a region of the pool's top list, which every loan's region class was checked
+        // against above
         const std::string& name = regions.GetNameOfValue(record.regionClass);
         const bool exempt = name == "ACT" || name == "TAS" || name == "NT";
         const double hit = exempt ? 1.0 : ExcessHit(share, a.aRegionLimit, a.aRegionPenalty);
         CheckedAt(a.regionHit_, static_cast<std::size_t>(record.regionClass)) = hit;
+        // not a loan's value: as above
         a.acTopRegionString.push_back(regions.GetDisplayNameOfValue(record.regionClass));
         a.acTopRegionConcent.push_back(record.balance);
         a.acTopRegionConcentRatio.push_back(share);
@@ -185,8 +209,11 @@ void AlgoAUS::BuildConcentration(int rowCount) {
         a.postcodeHit_.try_emplace(record.postcode, hit);
         const SpectrumClass& regionBands =
             BoundSpectrum(a.lstPostcodeRegionIntermClass, "lstPostcodeRegionIntermClass", record.firstRow);
-        const int regionClass = Translate(lists_.translateCountryRegion, "lstTranslateCountryRegion", regionBands,
-                                          "propPostCodeInt", record.postcode, record.firstRow);
+        const int regionClass =
+            Translate(lists_.translateCountryRegion, aus_concentration_reads::kTranslateCountryRegion, regionBands,
+                      LUMO_COLUMN(t, propPostCodeInt, record.firstRow), record.postcode, record.firstRow);
+        // not a loan's value: the region of a postcode of the pool's top list, which the loan it was first met
+        // in was checked against above
         a.acTopPostcodeString.push_back(regions.GetDisplayNameOfValue(regionClass) + " (" +
                                         IntToString(record.postcode) + ")");
         a.acTopPostcodeLimit.push_back(record.balance);

@@ -9,8 +9,39 @@
 #include "core/rounding.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/aus/algo_aus.h"
 #include "models/aus/aus_cells.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+// A hit read as "X + 1" takes a 0 as no hit.
+namespace aus_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsAUS::List;
+const SlotRead kDefaultTableConformingHighLTV{
+    kOwn, "aDefaultTableConformingHighLTV", {ByBand("cCLTV"), ByScenarioSlot()}};
+const SlotRead kDefaultTableHighLTV{kOwn, "aDefaultTableHighLTV", {ByBand("cCLTV"), ByScenarioSlot()}};
+const SlotRead kDefaultTableConforming{kOwn, "aDefaultTableConforming", {ByBand("cCLTV"), ByScenarioSlot()}};
+const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cCLTV"), ByScenarioSlot()}};
+const SlotRead kBankruptcyDischarge{kOwn, "aBankruptcyDischarge", {ByBand("borrBOIVAMonthDischarged")}};
+const SlotRead kDTIClass{kOwn, "aDTIClass", {ByBand("cDTIBorr")}};
+const SlotRead kCraaMonthSinceLast{kOwn, "aCraaMonthSinceLast", {ByBand("borrCraaMonthSinceLast")}};
+const SlotRead kCraaDefaultJudgement{kOwn, "aCraaDefaultJudgement", {ByBand("borrCraaDefaultJudgement")}};
+const SlotRead kRemainingTermAfterIO{kOwn, "aRemainingTermAfterIO", {ByBand("cRemainingTermAfterIOExpired")}};
+const SlotRead kBorrArrears{kOwn, "aBorrArrears", {ByCode("loanArrsMonthsList")}, {.zeroIsNeutral = true}};
+const SlotRead kSeasoningAusHit{kOwn, "aSeasoningAusHit", {ByBand("cRptSeasoning")}};
+const SlotRead kStaffLoanApply{kOwn, "aStaffLoanApply", {ByScenarioSlot()}};
+const SlotRead kMaxDefaultProbability{kOwn, "aMaxDefaultProbability", {ByScenarioSlot()}};
+const SlotRead kMinDefaultProbability{
+    kOwn, "aMinDefaultProbability", {ByCode("loanArrsMonthsList"), ByScenarioSlot()}};
+const WordRead kSelfEmployed{kOwn, "borrSelfEmployed", "SE|"};
+const WordRead kPurpose{kOwn, "propPurposeType", "INV|SMSF|"};
+const WordRead kFTBType{kOwn, "loanFTBType", "FHB|"};
+const WordRead kResident{kOwn, "borrResident", "NR|"};
+
+// The scenario being run, by its slot.
+Index Slot(int slot) { return {slot, From::kScenarioSlot, false, nullptr}; }
+}  // namespace aus_fof_reads
 
 namespace {
 
@@ -41,21 +72,24 @@ void AlgoAUS::CalcBaseFoF(int row) {
     const int code = ConformityCode(row);
     const bool prime = code == a.aTypeOfCollateral_PRIME;
     const bool nonConformingPrime = !prime && code == a.aTypeOfCollateral_NCPRIME;
-    const int s = Scenario();
-    const double cltv = LUMO_COLUMN(t, cCLTV, row).GetValue(row);
+    namespace r = aus_fof_reads;
+    const loan_read::Index s = r::Slot(Scenario());
+    const DataFieldDecimal& cltvColumn = LUMO_COLUMN(t, cCLTV, row);
+    const double cltv = cltvColumn.GetValue(row);
     double fof = 0.0;
     if (cltv >= kHighLTV) {
-        const int band = BoundSpectrum(a.lstOLTVClassHighLTV, "lstOLTVClassHighLTV", row).GetBandIDInt(cltv);
+        const loan_read::Index band = loan_read::Band(
+            BoundSpectrum(a.lstOLTVClassHighLTV, "lstOLTVClassHighLTV", row).GetBandIDInt(cltv), &cltvColumn);
         if (prime)
-            fof = TableEntry(a.aDefaultTableConformingHighLTV, band, s, "aDefaultTableConformingHighLTV", row);
+            fof = r::kDefaultTableConformingHighLTV(a.aDefaultTableConformingHighLTV, band, s, row);
         else if (nonConformingPrime)
-            fof = TableEntry(a.aDefaultTableHighLTV, band, s, "aDefaultTableHighLTV", row);
+            fof = r::kDefaultTableHighLTV(a.aDefaultTableHighLTV, band, s, row);
     } else {
-        const int band = LUMO_COLUMN(t, cCLTVBand, row).GetInt(row);
+        const loan_read::Index band = loan_read::Band(LUMO_COLUMN(t, cCLTVBand, row).GetInt(row), &cltvColumn);
         if (prime)
-            fof = TableEntry(a.aDefaultTableConforming, band, s, "aDefaultTableConforming", row);
+            fof = r::kDefaultTableConforming(a.aDefaultTableConforming, band, s, row);
         else if (nonConformingPrime)
-            fof = TableEntry(a.aDefaultTable, band, s, "aDefaultTable", row);  // the base table
+            fof = r::kDefaultTable(a.aDefaultTable, band, s, row);  // the base table
     }
     LUMO_COLUMN(t, cBaseFoF, row).SetNumber(row, fof);
 }
@@ -72,25 +106,32 @@ void AlgoAUS::CalcBankrupcyOrderHit(int row) {
         timing.SetNumber(row, BoundSpectrum(a.lstBankruptcyDischarge, "lstBankruptcyDischarge", row)
                                   .GetBandID(RoundToInt(discharged.GetNumber(row))));
     LUMO_COLUMN(t, cBankrupcyOrderHit, row)
-        .SetNumber(row, TableEntry(a.aBankruptcyDischarge, TruncatedIndex(timing.GetValue(row)),
-                                   "aBankruptcyDischarge", row) + 1);
+        .SetNumber(row, aus_fof_reads::kBankruptcyDischarge(a.aBankruptcyDischarge,
+                                                            loan_read::Band(timing.GetValue(row), &discharged), row) +
+                            1);
 }
 
 void AlgoAUS::CalcEmploymentHit(int row) {
     DataContainerAUS& t = AUS();
     const AssumptionsAUS& a = Set();
-    if (aus_cells::Reads(LUMO_COLUMN(t, borrSelfEmployed, row), row, "SE") || IsReducedDoc(row))
+    if (aus_cells::Reads(aus_fof_reads::kSelfEmployed, LUMO_COLUMN(t, borrSelfEmployed, row), row, "SE") ||
+        IsReducedDoc(row))
         LUMO_COLUMN(t, cSelfEmployedHit, row).SetNumber(row, a.aSelfEmployed + 1);
     LUMO_COLUMN(t, cFofDtiHit, row)
-        .SetNumber(row, TableEntry(a.aDTIClass, TruncatedIndex(LUMO_COLUMN(t, cDTIClass, row).GetValue(row)),
-                                   "aDTIClass", row) + 1);
+        .SetNumber(row, aus_fof_reads::kDTIClass(a.aDTIClass,
+                                                 loan_read::Band(LUMO_COLUMN(t, cDTIClass, row).GetValue(row),
+                                                                 &LUMO_COLUMN(t, cDTIBorr, row)),
+                                                 row) +
+                            1);
 
     const DataFieldBase& months = LUMO_COLUMN(t, borrCraaMonthSinceLast, row);
     if (!months.IsNull(row)) {
         const int band =
             BoundSpectrum(a.lstCraaMonthSinceLast, "lstCraaMonthSinceLast", row).GetBandIDInt(months.GetNumber(row));
         LUMO_COLUMN(t, cCraaTimingHit, row)
-            .SetNumber(row, TableEntry(a.aCraaMonthSinceLast, band, "aCraaMonthSinceLast", row) + 1);
+            .SetNumber(row,
+                       aus_fof_reads::kCraaMonthSinceLast(a.aCraaMonthSinceLast, loan_read::Band(band, &months), row) +
+                           1);
     }
     LUMO_COLUMN(t, cborrCraaMonthSinceLast, row).SetNumber(row, months.IsNull(row) ? 0.0 : months.GetNumber(row));
 
@@ -103,7 +144,9 @@ void AlgoAUS::CalcEmploymentHit(int row) {
                              .GetBandIDInt(RoundToInt(judgement.GetNumber(row)));
         if (band >= 1)
             LUMO_COLUMN(t, cCraaDefaultHit, row)
-                .SetNumber(row, TableEntry(a.aCraaDefaultJudgement, band, "aCraaDefaultJudgement", row) + 1);
+                .SetNumber(row, aus_fof_reads::kCraaDefaultJudgement(a.aCraaDefaultJudgement,
+                                                                     loan_read::Band(band, &judgement), row) +
+                                    1);
     }
 }
 
@@ -117,7 +160,10 @@ void AlgoAUS::CalcMortgageTypeHit(int row) {
         LUMO_COLUMN(t, cRemainingTermAfterIOExpired, row).SetNumber(row, years);
         const int band = BoundSpectrum(a.lstRemainTermAfterIOClass, "lstRemainTermAfterIOClass", row).GetBandIDInt(years);
         LUMO_COLUMN(t, cMortgageTypeHit, row)
-            .SetNumber(row, TableEntry(a.aRemainingTermAfterIO, band, "aRemainingTermAfterIO", row) + 1);
+            .SetNumber(row, aus_fof_reads::kRemainingTermAfterIO(
+                                a.aRemainingTermAfterIO,
+                                loan_read::Band(band, &LUMO_COLUMN(t, cRemainingTermAfterIOExpired, row)), row) +
+                                1);
     }
     if (IsReducedDoc(row)) LUMO_COLUMN(t, cLoanRedDocMort, row).SetNumber(row, a.aRedDocMort + 1);
 }
@@ -125,9 +171,9 @@ void AlgoAUS::CalcMortgageTypeHit(int row) {
 void AlgoAUS::CalcPropPurposeTypeHit(int row) {
     DataContainerAUS& t = AUS();
     const DataFieldBase& purpose = LUMO_COLUMN(t, propPurposeType, row);
-    if (aus_cells::Reads(purpose, row, "INV"))
+    if (aus_cells::Reads(aus_fof_reads::kPurpose, purpose, row, "INV"))
         LUMO_COLUMN(t, cPropPropertyTypeHit, row).SetNumber(row, Set().aInvestmentProperty + 1);
-    if (aus_cells::Reads(purpose, row, "SMSF"))
+    if (aus_cells::Reads(aus_fof_reads::kPurpose, purpose, row, "SMSF"))
         LUMO_COLUMN(t, cSelfManagedSuperFund, row).SetNumber(row, Set().aSmsfRate + 1);
 }
 
@@ -136,13 +182,16 @@ void AlgoAUS::CalcPriorMortgArrHit(int row) {
     const DataFieldBase& arrears = LUMO_COLUMN(t, loanArrsMonthsList, row);
     if (arrears.IsNull(row)) return;
     LUMO_COLUMN(t, cPriorMortgArrHit, row)
-        .SetNumber(row, TableEntry(Set().aBorrArrears, TruncatedIndex(arrears.GetNumber(row)), "aBorrArrears", row) + 1);
+        .SetNumber(row, aus_fof_reads::kBorrArrears(Set().aBorrArrears,
+                                                    loan_read::Code(TruncatedIndex(arrears.GetNumber(row)), arrears),
+                                                    row) +
+                            1);
 }
 
 void AlgoAUS::CalcFTBHit(int row) {
     DataContainerAUS& t = AUS();
     const AssumptionsAUS& a = Set();
-    if (aus_cells::Reads(LUMO_COLUMN(t, loanFTBType, row), row, "FHB") &&
+    if (aus_cells::Reads(aus_fof_reads::kFTBType, LUMO_COLUMN(t, loanFTBType, row), row, "FHB") &&
         LUMO_COLUMN(t, cRptSeasoningYear, row).GetValue(row) < a.aFTBSeasoningLimit)
         LUMO_COLUMN(t, cFTBHit, row).SetNumber(row, a.aFTBHitNOR + 1);
 }
@@ -155,12 +204,16 @@ void AlgoAUS::CalcSeasoningHit(int row) {
         return;
     const AssumptionsAUS& a = Set();
     const int band = BoundSpectrum(a.lstSeasoningDistrib, "lstSeasoningDistrib", row).GetBandIDInt(seasoning);
-    LUMO_COLUMN(t, cSeasoningHit, row).SetNumber(row, TableEntry(a.aSeasoningAusHit, band, "aSeasoningAusHit", row) + 1);
+    LUMO_COLUMN(t, cSeasoningHit, row)
+        .SetNumber(row, aus_fof_reads::kSeasoningAusHit(a.aSeasoningAusHit,
+                                                        loan_read::Band(band, &LUMO_COLUMN(t, cRptSeasoning, row)),
+                                                        row) +
+                            1);
 }
 
 void AlgoAUS::CalcForeignBorrowerHit(int row) {
     DataContainerAUS& t = AUS();
-    if (aus_cells::Reads(LUMO_COLUMN(t, borrResident, row), row, "NR"))
+    if (aus_cells::Reads(aus_fof_reads::kResident, LUMO_COLUMN(t, borrResident, row), row, "NR"))
         LUMO_COLUMN(t, cForeignBorrowerHit, row).SetNumber(row, Set().aNonResident + 1);
 }
 
@@ -207,7 +260,8 @@ void AlgoAUS::CalcFoFAdjperLoan(int row) {
     DataFieldDecimal& staffHit = LUMO_COLUMN(t, cStaffLoanHit, row);
     if (aus_cells::IsSet(LUMO_COLUMN(t, loanStaff, row), row) && ahead.GetValue(row) < a.aAheadScheduleCutOff) {
         LUMO_COLUMN(t, cQuarnStaff, row).SetBool(row, true);
-        staffHit.SetNumber(row, TableEntry(a.aStaffLoanApply, static_cast<int>(s), "aStaffLoanApply", row) *
+        staffHit.SetNumber(row, aus_fof_reads::kStaffLoanApply(a.aStaffLoanApply,
+                                                               aus_fof_reads::Slot(static_cast<int>(s)), row) *
                                     a.aStaffLoanHit);
     }
 
@@ -229,14 +283,16 @@ void AlgoAUS::CalcFoFAdjperLoan(int row) {
         const double hit = BoundColumn(others[i].hit, hitNames[i], row).GetValue(row);
         if (hit > 1) fof += hit - 1;
     }
-    fof = std::min(fof, TableEntry(a.aMaxDefaultProbability, static_cast<int>(s), "aMaxDefaultProbability", row));
+    fof = std::min(fof, aus_fof_reads::kMaxDefaultProbability(a.aMaxDefaultProbability,
+                                                              aus_fof_reads::Slot(static_cast<int>(s)), row));
     const DataFieldBase& arrears = LUMO_COLUMN(t, loanArrsMonthsList, row);
     // Row 1 without arrears, else the months truncated plus 2.
     const double months = arrears.IsNull(row) ? 0.0 : arrears.GetNumber(row);
     const int arrearsRow =
         arrears.IsNull(row) ? 1 : (months > -3 && months < 1e9 ? static_cast<int>(months) + 2 : -1);
-    fof = std::max(fof, TableEntry(a.aMinDefaultProbability, arrearsRow, static_cast<int>(s), "aMinDefaultProbability",
-                                   row));
+    fof = std::max(fof, aus_fof_reads::kMinDefaultProbability(a.aMinDefaultProbability,
+                                                              loan_read::Code(arrearsRow, arrears),
+                                                              aus_fof_reads::Slot(static_cast<int>(s)), row));
     LUMO_COLUMN(t, cFoFAdjperLoan, row).SetNumber(row, fof);
 
     const double weighted = fof * LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);

@@ -38,6 +38,7 @@ double LargestExposures(const std::vector<double>& largestFirst, double count) {
 // An entry of a per-scenario pool vector (a table the model reads without a
 // loan): std::out_of_range with the assumption text, no loan row.
 double PoolEntry(const std::vector<double>& vector, int index, const char* name) {
+    // not a loan's value: the scenario being run, for the pool
     return TableEntry(vector, index, name, -1);
 }
 
@@ -74,6 +75,7 @@ void AlgoAUS::CalcDealResults() {
     const double pool = st.poolBalance_;
 
     if (PoolEntry(a.aStaffLoanApply, scenario, "aStaffLoanApply") != 0) {
+        // not a loan's value: the scenario being run
         const std::string& name = a.GetLookupList("lstStressScenarios").GetNameOfValue(scenario);
         if (st.staffLoanScenarios_ == AusPoolFigures::kNoStaffScenarios)
             st.staffLoanScenarios_ = name;

@@ -13,14 +13,34 @@
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
 #include "engine/list_item_reads.h"
+#include "engine/loan_reads.h"
 #include "models/aus/algo_aus.h"
 #include "models/aus/aus_cells.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h):
+// the classes of the loan's postcode, each the number a translation list
+// gives its band, and what they lead to.
+namespace aus_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsAUS::List;
+const ItemRead kTranslateStateClass{kOwn, "lstTranslateStateClass", "propPostCodeInt", Miss::kRefuse};
+const ItemRead kTranslateCountryRegion{kOwn, "lstTranslateCountryRegion", "propPostCodeInt", Miss::kRefuse};
+const ItemRead kTranslateCapitalCity{kOwn, "lstTranslateCapitalCity", "propPostCodeInt", Miss::kRefuse};
+const ItemRead kTranslateMVDRegion{kOwn, "lstTranslateMVDRegion", "propPostCodeInt", Miss::kRefuse};
+const ItemRead kCapitalCity{kOwn, "lstCapitalCity", "propPostCodeInt", Miss::kRefuse,
+                            ", the capital city lstTranslateCapitalCity gives the loan's propPostCodeInt"};
+// A postcode the map lacks is no high-risk postcode.
+const KeyRead kHighRiskZone{kOwn, "aHighRiskPostcodeToZone", "propPostCodeInt", Miss::kUnsaid};
+const SlotRead kMVDRegionToCriteriaRegion{kOwn, "aMVDRegionToCriteriaRegion", {ByCode("propPostCodeInt")}};
+}  // namespace aus_preparation_reads
 
 namespace {
 
 // The display text of a name in a list, read as a whole number; a name the
 // list does not know reads its first item, as the list would enter it.
 int DisplayNumberOfName(const LookupList& list, std::string_view name) {
+    // not a loan's value: one of the model's listed cities, which a list without it is named for before the
+    // first loan
     const auto item = static_cast<std::size_t>(list.GetIndex(name, 0));
     if (list.HasDisplayTexts() && item < list.DisplayTexts().size())
         return static_cast<int>(AtolLike(list.DisplayTexts()[item]));
@@ -32,36 +52,37 @@ int DisplayNumberOfName(const LookupList& list, std::string_view name) {
 void AlgoAUS::CalcLoanPreCountry(int row) {
     DataContainerAUS& t = AUS();
     const AssumptionsAUS& a = Set();
-    const double postcode = LUMO_COLUMN(t, propPostCodeInt, row).GetNumber(row);
+    namespace reads = aus_preparation_reads;
+    const DataFieldBase& postcodeColumn = LUMO_COLUMN(t, propPostCodeInt, row);
+    const double postcode = postcodeColumn.GetNumber(row);
 
     LUMO_COLUMN(t, cStateClass, row)
-        .SetInt(row, Translate(lists_.translateStateClass, "lstTranslateStateClass",
+        .SetInt(row, Translate(lists_.translateStateClass, reads::kTranslateStateClass,
                                BoundSpectrum(a.lstPostcodeStateIntermClass, "lstPostcodeStateIntermClass", row),
-                               "propPostCodeInt", postcode, row));
+                               postcodeColumn, postcode, row));
     LUMO_COLUMN(t, cRegionClass, row)
-        .SetInt(row, Translate(lists_.translateCountryRegion, "lstTranslateCountryRegion",
+        .SetInt(row, Translate(lists_.translateCountryRegion, reads::kTranslateCountryRegion,
                                BoundSpectrum(a.lstPostcodeRegionIntermClass, "lstPostcodeRegionIntermClass", row),
-                               "propPostCodeInt", postcode, row));
+                               postcodeColumn, postcode, row));
     const double balanceCurrent = LUMO_COLUMN(t, loanBalCurr, row).GetNumber(row);
     LUMO_COLUMN(t, cPropValueLatestAdj, row)
         .SetNumber(row, balanceCurrent / LUMO_COLUMN(t, loanCLTV, row).GetNumber(row));
     DataFieldInteger& capitalCity = LUMO_COLUMN(t, cCapitalCityClass, row);
-    capitalCity.SetInt(row, Translate(lists_.translateCapitalCity, "lstTranslateCapitalCity",
+    capitalCity.SetInt(row, Translate(lists_.translateCapitalCity, reads::kTranslateCapitalCity,
                                       BoundSpectrum(a.lstPostcodeCapitalCityIntermClass,
                                                     "lstPostcodeCapitalCityIntermClass", row),
-                                      "propPostCodeInt", postcode, row));
-    const auto zone = a.aHighRiskPostcodeToZone.find(LUMO_COLUMN(t, propPostCodeInt, row).GetInt(row));
-    if (zone != a.aHighRiskPostcodeToZone.end()) LUMO_COLUMN(t, cHighRiskZoneClass, row).SetInt(row, zone->second);
+                                      postcodeColumn, postcode, row));
+    if (const int* zone =
+            reads::kHighRiskZone.Find(a.aHighRiskPostcodeToZone, postcodeColumn.GetInt(row), postcodeColumn, row))
+        LUMO_COLUMN(t, cHighRiskZoneClass, row).SetInt(row, *zone);
     DataFieldInteger& mvdArea = LUMO_COLUMN(t, cMVDAreaClass, row);
-    mvdArea.SetInt(row, Translate(lists_.translateMVDRegion, "lstTranslateMVDRegion",
+    mvdArea.SetInt(row, Translate(lists_.translateMVDRegion, reads::kTranslateMVDRegion,
                                   BoundSpectrum(a.lstPostcodeMVDIntermClass, "lstPostcodeMVDIntermClass", row),
-                                  "propPostCodeInt", postcode, row));
+                                  postcodeColumn, postcode, row));
 
     if (lists_.capitalCity == nullptr) throw std::out_of_range("invalid map<K, T> key");
-    if (!lists_.capitalCity->CarriesValue(capitalCity.GetInt(row))) [[unlikely]]
-        ThrowNoListItem("lstCapitalCity", row, "of ID " + IntToString(capitalCity.GetInt(row)),
-                        ", the capital city lstTranslateCapitalCity gives the loan's propPostCodeInt");
-    const std::string& city = lists_.capitalCity->GetNameOfValue(capitalCity.GetInt(row));
+    const std::string& city =
+        reads::kCapitalCity.NameOf(*lists_.capitalCity, capitalCity.GetInt(row), postcodeColumn, row);
     const auto& listedCities = AssumptionsAUS::kListedCities;
     const bool listed =
         std::find(std::begin(listedCities), std::end(listedCities), city) != std::end(listedCities);
@@ -72,7 +93,8 @@ void AlgoAUS::CalcLoanPreCountry(int row) {
         LUMO_COLUMN(t, cIlliqAreaClass, row).SetInt(row, mvdArea.GetInt(row));
     }
     LUMO_COLUMN(t, cCriteriaRegionIndex, row)
-        .SetInt(row, TableEntry(a.aMVDRegionToCriteriaRegion, mvdArea.GetInt(row), "aMVDRegionToCriteriaRegion", row));
+        .SetInt(row, reads::kMVDRegionToCriteriaRegion(a.aMVDRegionToCriteriaRegion,
+                                                   loan_read::Code(mvdArea.GetInt(row), postcodeColumn), row));
 
     const double rate = LUMO_COLUMN(t, loanIREffective, row).GetNumber(row);
     DataFieldDecimal& effective = LUMO_COLUMN(t, cLoanIREffective, row);

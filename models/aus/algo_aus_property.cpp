@@ -9,8 +9,21 @@
 #include "core/lookup_list.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/aus/algo_aus.h"
 #include "models/aus/aus_cells.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace aus_property_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsAUS::List;
+const WordRead kUnit{kOwn, "propPropertyType", "U|"};
+// The MVD area of the loan's postcode: a unit outside the confidence
+// regions takes the house table.
+const ItemRead kConfidenceRegions{kOwn, "lstConfidenceRegions", "propPostCodeInt", Miss::kUnsaid};
+const SlotRead kIssuerLmiQaAdj{
+    kOwn, "aIssuerLmiQaAdj", {ByCode("loanLMIIssuer")}, {.wording = Wording::kSubscript}};
+}  // namespace aus_property_reads
 
 namespace {
 
@@ -81,9 +94,10 @@ void AlgoAUS::CalcPropIndex(int row) {
     // Units take the unit table inside the confidence regions only.
     const TextDoubleMap* table = &a.aIndexTableAustraliaH;
     const char* name = "aIndexTableAustraliaH";
-    if (aus_cells::Reads(LUMO_COLUMN(t, propPropertyType, row), row, "U")) {
+    if (aus_cells::Reads(aus_property_reads::kUnit, LUMO_COLUMN(t, propPropertyType, row), row, "U")) {
         if (lists_.confidenceRegions == nullptr) throw std::out_of_range("invalid map<K, T> key");
-        if (lists_.confidenceRegions->GetIndex(area, -1) >= 0) {
+        if (aus_property_reads::kConfidenceRegions.IndexOf(*lists_.confidenceRegions, area,
+                                                           LUMO_COLUMN(t, propPostCodeInt, row), row, -1) >= 0) {
             table = &a.aIndexTableAustraliaU;
             name = "aIndexTableAustraliaU";
         }
@@ -131,8 +145,8 @@ void AlgoAUS::CalcLTV(int row) {
     DataFieldDecimal& cltv = LUMO_COLUMN(t, cCLTV, row);
     cltv.SetNumber(row, LUMO_COLUMN(t, loanCLTV, row).GetNumber(row));
     LUMO_COLUMN(t, cIssuerLmiQa, row)
-        .SetNumber(row, SubscriptEntry(a.aIssuerLmiQaAdj, LUMO_COLUMN(t, loanLMIIssuer, row).GetInt(row),
-                                       "aIssuerLmiQaAdj", row));
+        .SetNumber(row, aus_property_reads::kIssuerLmiQaAdj(
+                            a.aIssuerLmiQaAdj, loan_read::Code(LUMO_COLUMN(t, loanLMIIssuer, row), row), row));
     // Prime loans are banded by the prime CLTV bands, the others by the
     // base's OLTV bands.
     const SpectrumClass& bands = ConformityCode(row) == a.aTypeOfCollateral_PRIME

@@ -8,6 +8,7 @@
 
 #include "core/data_field.h"
 #include "core/data_field_columns.h"
+#include "engine/loan_reads.h"
 
 namespace aus_cells {
 
@@ -20,11 +21,12 @@ inline std::string_view Text(const DataFieldBase& column, int row, std::string& 
     return buffer;
 }
 
-// The cell is given (not missing) and reads exactly `expected`.
-inline bool Reads(const DataFieldBase& column, int row, std::string_view expected) {
+// The cell is given (not missing) and reads exactly `expected`, one of the
+// words `words` declares.
+inline bool Reads(const loan_read::WordRead& words, const DataFieldBase& column, int row, std::string_view expected) {
     if (column.IsNull(row)) return false;
     thread_local std::string buffer;
-    return Text(column, row, buffer) == expected;
+    return words.Is(Text(column, row, buffer), expected);
 }
 
 // A missing cell, or a text cell that holds nothing.

@@ -54,12 +54,5 @@ TapeColumnsRead DataContainerAUS::TapeColumnsTheModelReads() const {
             column.emptyMeans = "no mortgage insurer: insurer rating 0 and no recovery from insurance";
         else if (column.name == "loanConforming")
             column.itemOf = "lstLoanConforming";
-    // The texts the steps compare with words of their own.
-    CompareWords(columns, "loanCertificationType", "RDM|");
-    CompareWords(columns, "borrSelfEmployed", "SE|");
-    CompareWords(columns, "propPurposeType", "INV|SMSF|");
-    CompareWords(columns, "loanFTBType", "FHB|");
-    CompareWords(columns, "borrResident", "NR|");
-    CompareWords(columns, "propPropertyType", "U|");
     return columns;
 }

@@ -6,18 +6,32 @@
 #include "core/rounding.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/bel/algo_bel.h"
 #include "models/common/benelux_steps.h"
 
+// What the steps of this file read by a loan's value (engine/loan_reads.h):
+// the regions of the shared steps are the loan's postcode region.
+namespace bel_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsBEL::List;
+const SlotRead kRegionsToJRegions{kOwn, "aRegionsToJRegions", {ByCode("propPostCodeL")}};
+const Through kRegionMVD{kOwn, "cRegionMVD", "propPostCodeL"};
+const Through kRegionIndex{kOwn, "cRegionIndex", "propPostCodeL"};
+const Through kRegionJumbo{kOwn, "cRegionJumbo", "propPostCodeL"};
+}  // namespace bel_preparation_reads
+
 void AlgoBEL::CalcLoanPreCountry(int row) {
     DataContainerBEL& dc = Bel();
-    const int code = LUMO_COLUMN(dc, propPostCodeL, row).GetInt(row);
+    const DataFieldBase& postcode = LUMO_COLUMN(dc, propPostCodeL, row);
+    const int code = postcode.GetInt(row);
     // The setters leave a column made read-only by an override file alone.
     LUMO_COLUMN(dc, cRegionMVD, row).SetInt(row, code);
     LUMO_COLUMN(dc, cRegionIndex, row).SetInt(row, code);
     DataFieldInteger& jumbo = LUMO_COLUMN(dc, cRegionJumbo, row);
     if (jumbo.IsReadOnly()) return;
-    jumbo.SetInt(row, RoundToInt(TableEntry(Belgian().aRegionsToJRegions, code, "aRegionsToJRegions", row)));
+    jumbo.SetInt(row, RoundToInt(bel_preparation_reads::kRegionsToJRegions(Belgian().aRegionsToJRegions,
+                                                                          loan_read::Code(postcode, row), row)));
 }
 
 // The base's instalment from the tape (instalment over payment frequency)

@@ -8,9 +8,21 @@
 
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/bel/algo_bel.h"
 #include "models/common/benelux_steps.h"
 #include "models/common/group_sums.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace bel_recovery_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsBEL::List;
+const SlotRead kMVDHaircutNewBuild{kOwn, "aMVDHaircutNewBuild", {ByBand("cJumboAdjClass")}};
+const SlotRead kCarryTimeHorizon{kOwn, "aCarryTimeHorizon", {ByScenario()}};
+const SlotRead kForeclosureCostVariable{kOwn, "aForeclosureCostVariable", {ByScenario()}};
+const SlotRead kForeclosureCostFixed{kOwn, "aForeclosureCostFixed", {ByScenario()}};
+const SlotRead kPayoutRatio{kOwn, "aPayoutRatio", {ByScenario()}};
+}  // namespace bel_recovery_reads
 
 namespace {
 
@@ -31,8 +43,11 @@ void AlgoBEL::CalcMVDHits(int row) {
         newOrOld_.Index(row) >= 0 || LUMO_COLUMN(dc, loanConstructionDeposit, row).GetNumber(row) > 0;
     if (!isNew) return;
     LUMO_COLUMN(dc, cMVDHaircutNewBuild, row)
-        .SetNumber(row, TableEntry(a.aMVDHaircutNewBuild, RoundToInt(LUMO_COLUMN(dc, cJumboAdjClass, row).GetValue(row)),
-                                   "aMVDHaircutNewBuild", row));
+        .SetNumber(row, bel_recovery_reads::kMVDHaircutNewBuild(
+                            a.aMVDHaircutNewBuild,
+                            loan_read::Band(RoundToInt(LUMO_COLUMN(dc, cJumboAdjClass, row).GetValue(row)),
+                                            &LUMO_COLUMN(dc, cJumboAdjClass, row)),
+                            row));
 }
 
 void AlgoBEL::CalcMVDHitTotal(int row) {
@@ -46,10 +61,11 @@ void AlgoBEL::CalcMVDHitTotal(int row) {
 void AlgoBEL::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     DataContainerBEL& dc = Bel();
     const AssumptionsBEL& a = Belgian();
-    const int s = Scenario();
+    namespace r = bel_recovery_reads;
+    const loan_read::Index s = loan_read::Scenario(Scenario());
     // The carry horizon is configured in months.
     DataFieldDecimal& horizon = LUMO_COLUMN(dc, cCarryTimeHorizon, row);
-    horizon.SetNumber(row, TableEntry(a.aCarryTimeHorizon, s, "aCarryTimeHorizon", row) / 12);
+    horizon.SetNumber(row, r::kCarryTimeHorizon(a.aCarryTimeHorizon, s, row) / 12);
     const double years = horizon.GetValue(row);
 
     const double adjusted = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
@@ -71,12 +87,12 @@ void AlgoBEL::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     // by no Belgian step.
     const double stressed = LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row).GetValue(row);
     LUMO_COLUMN(dc, cForeclosureCost, row)
-        .SetNumber(row, stressed * TableEntry(a.aForeclosureCostVariable, s, "aForeclosureCostVariable", row) +
-                            TableEntry(a.aForeclosureCostFixed, s, "aForeclosureCostFixed", row));
+        .SetNumber(row, stressed * r::kForeclosureCostVariable(a.aForeclosureCostVariable, s, row) +
+                            r::kForeclosureCostFixed(a.aForeclosureCostFixed, s, row));
     LUMO_COLUMN(dc, cAdjPropValueforRR, row).SetNumber(row, stressed);
 
     LUMO_COLUMN(dc, cLoanEAD, row).SetNumber(row, balanceForEad.GetValue(row) + carry.GetValue(row));
-    LUMO_COLUMN(dc, cPayoutRatio, row).SetNumber(row, TableEntry(a.aPayoutRatio, s, "aPayoutRatio", row));
+    LUMO_COLUMN(dc, cPayoutRatio, row).SetNumber(row, r::kPayoutRatio(a.aPayoutRatio, s, row));
 
     LUMO_COLUMN(dc, loanMortgageType, row);
     const int type = mortgageTypes_.Index(row);

@@ -111,8 +111,9 @@ protected:
 private:
     // The value code of a calendar year in "lstYearPropValueIndexator". A
     // year the list does not hold is entered into it (under the program lock,
-    // looked up without entering first) and takes the first item's code.
-    int YearCode(int year, int row) const;
+    // looked up without entering first) and takes the first item's code;
+    // the run says so, naming the loan's `date`.
+    int YearCode(int year, const DataFieldBase& date, int row) const;
 
     AssumptionsBRA* brazil_;
     DataContainerBRA* braTable_ = nullptr;

@@ -21,6 +21,16 @@ const SlotRead kMapPrimaryServicerName{kOwn, "aMapPrimaryServicerName", {ByCode(
 const SlotRead kServicerFactor{kOwn, "aServicerFactor", {ByCode("loanPrimaryServicer")}};
 const SlotRead kFiduciaryLienFactor{kOwn, "aFiduciaryLienFactor", {ByCode("FiduciaryLien")}};
 const SlotRead kAmortFactor{kOwn, "aAmortFactor", {ByCode("loanAmortizationType")}};
+const SlotRead kLTVFactor{kOwn, "aLTVFactor", {ByBand("cOLTV_CLTV")}};
+const SlotRead kLoanTermMonthFactor{kOwn, "aLoanTermMonthFactor", {ByBand("loanTermOrigDecim")}};
+const SlotRead kCreditBureauRestClass{kOwn, "aCreditBureauRestClass", {ByBand("borrCreditBureau")}};
+const SlotRead kDtiIGPMAdj{kOwn, "aDtiIGPMAdj", {ByScenario(), ByBand("loanTermMaturityDecim")}};
+const SlotRead kDtiFactorSce{kOwn, "aDtiFactorSce", {ByBand("cTotalDti")}};
+// The DTI class is aDtiFactorSce's of the DTI's band.
+const SlotRead kLtvFofFactor{kOwn, "aLtvFofFactor", {ByBand("cOLTV"), ByBand("cDtiClassSsc")}};
+const SlotRead kFofMultipleSce{kOwn, "aFofMultipleSce", {ByScenario()}};
+const SlotRead kLoanArrearSce{kOwn, "aLoanArrearSce", {ByScenario(), ByCode("loanArrsMonthsList")}};
+const SlotRead kLumpyInstallmentPDs{kOwn, "aLumpyInstallmentPDs", {ByScenario()}};
 }  // namespace bra_fof_reads
 
 void AlgoBRA::CalcFactors(int row) {
@@ -37,14 +47,15 @@ void AlgoBRA::CalcFactors(int row) {
     // The Brazilian seasoning (terms), not the base one (dates).
     const double seasoning = LUMO_COLUMN(dc, cRptSeasoning, row).GetValue(row);
     if (seasoning > kSeasoningForLTVFactor) {
-        const int band =
-            Band(a.lstLTVClass, "lstLTVClass", LUMO_COLUMN(dc, cOLTV_CLTV, row).GetValue(row), row);
-        LUMO_COLUMN(dc, cLTVSeasonAdj, row).SetNumber(row, TableEntry(a.aLTVFactor, band, "aLTVFactor", row) + 1);
+        const DataFieldDecimal& ltv = LUMO_COLUMN(dc, cOLTV_CLTV, row);
+        const int band = Band(a.lstLTVClass, "lstLTVClass", ltv.GetValue(row), row);
+        LUMO_COLUMN(dc, cLTVSeasonAdj, row)
+            .SetNumber(row, bra_fof_reads::kLTVFactor(a.aLTVFactor, loan_read::Band(band, &ltv), row) + 1);
     }
-    const int termBand = Band(a.lstLoanTermMonthClass, "lstLoanTermMonthClass",
-                              LUMO_COLUMN(dc, loanTermOrigDecim, row).GetNumber(row), row);
+    const DataFieldBase& term = LUMO_COLUMN(dc, loanTermOrigDecim, row);
+    const int termBand = Band(a.lstLoanTermMonthClass, "lstLoanTermMonthClass", term.GetNumber(row), row);
     LUMO_COLUMN(dc, cOrigTermAdj, row)
-        .SetNumber(row, TableEntry(a.aLoanTermMonthFactor, termBand, "aLoanTermMonthFactor", row));
+        .SetNumber(row, bra_fof_reads::kLoanTermMonthFactor(a.aLoanTermMonthFactor, loan_read::Band(termBand, &term), row));
     const loan_read::Index lender = loan_read::Code(LUMO_COLUMN(dc, loanMIProvider, row), row);
     LUMO_COLUMN(dc, cLenderType, row)
         .SetNumber(row, bra_fof_reads::kMapLoanMIProvider(a.aMapLoanMIProvider, lender, row));
@@ -53,10 +64,11 @@ void AlgoBRA::CalcFactors(int row) {
     LUMO_COLUMN(dc, cServicerType, row)
         .SetNumber(row, bra_fof_reads::kMapPrimaryServicerName(a.aMapPrimaryServicerName, servicer, row));
     LUMO_COLUMN(dc, cServiceAdj, row).SetNumber(row, bra_fof_reads::kServicerFactor(a.aServicerFactor, servicer, row));
-    const int bureauBand = Band(a.lstCreditBureauRestClass, "lstCreditBureauRestClass",
-                                LUMO_COLUMN(dc, borrCreditBureau, row).GetNumber(row), row);
+    const DataFieldBase& bureau = LUMO_COLUMN(dc, borrCreditBureau, row);
+    const int bureauBand = Band(a.lstCreditBureauRestClass, "lstCreditBureauRestClass", bureau.GetNumber(row), row);
     LUMO_COLUMN(dc, cCreditBureauAdj, row)
-        .SetNumber(row, TableEntry(a.aCreditBureauRestClass, bureauBand, "aCreditBureauRestClass", row));
+        .SetNumber(row, bra_fof_reads::kCreditBureauRestClass(a.aCreditBureauRestClass,
+                                                              loan_read::Band(bureauBand, &bureau), row));
     const loan_read::Index lien = loan_read::Code(LUMO_COLUMN(dc, FiduciaryLien, row), row);
     LUMO_COLUMN(dc, cFiduciaryAdj, row)
         .SetNumber(row, bra_fof_reads::kFiduciaryLienFactor(a.aFiduciaryLienFactor, lien, row));
@@ -82,7 +94,8 @@ void AlgoBRA::CalcFactors(int row) {
 void AlgoBRA::CalcFrequency(int row) {
     DataContainerBRA& dc = Bra();
     const AssumptionsBRA& a = Brazil();
-    const int s = Scenario();
+    namespace r = bra_fof_reads;
+    const loan_read::Index s = loan_read::Scenario(Scenario());
 
     // 15. The scenario DTI class; the remaining term raises the DTI of the
     // adjusted asset type.
@@ -90,12 +103,13 @@ void AlgoBRA::CalcFrequency(int row) {
     if (LUMO_COLUMN(dc, loanBalCurr, row).GetNumber(row) != 0) {
         double dti = LUMO_COLUMN(dc, cTotalDti, row).GetValue(row);
         if (LUMO_COLUMN(dc, loanAssetType, row).GetInt(row) == kAdjustedAssetType) {
-            const int termBand = Band(a.lstRemainTermGPMClass, "lstRemainTermGPMClass",
-                                      LUMO_COLUMN(dc, loanTermMaturityDecim, row).GetInt(row), row);
-            dti *= TableEntry(a.aDtiIGPMAdj, s, termBand, "aDtiIGPMAdj", row) + 1;
+            const DataFieldBase& term = LUMO_COLUMN(dc, loanTermMaturityDecim, row);
+            const int termBand = Band(a.lstRemainTermGPMClass, "lstRemainTermGPMClass", term.GetInt(row), row);
+            dti *= r::kDtiIGPMAdj(a.aDtiIGPMAdj, s, loan_read::Band(termBand, &term), row) + 1;
         }
         const int dtiBand = Band(a.lstDTIRangeClass, "lstDTIRangeClass", dti, row);
-        dtiClass.SetInt(row, TruncatedIndex(TableEntry(a.aDtiFactorSce, dtiBand, "aDtiFactorSce", row)));
+        dtiClass.SetInt(row, TruncatedIndex(r::kDtiFactorSce(
+                                 a.aDtiFactorSce, loan_read::Band(dtiBand, &LUMO_COLUMN(dc, cTotalDti, row)), row)));
     }
 
     // 16. The frequency by LTV band and DTI class: classes count from 1, the
@@ -103,20 +117,24 @@ void AlgoBRA::CalcFrequency(int row) {
     // balance) names no column and keeps its frequency at 0.
     DataFieldDecimal& fof = LUMO_COLUMN(dc, cFofSsc, row);
     if (LUMO_COLUMN(dc, loanBalOrig, row).GetNumber(row) != 0 && dtiClass.GetInt(row) != 0) {
-        const int ltvBand = Band(a.lstLtvFoFClass, "lstLtvFoFClass", LUMO_COLUMN(dc, cOLTV, row).GetValue(row), row);
-        const double base = TableEntry(a.aLtvFofFactor, ltvBand, dtiClass.GetInt(row) - 1, "aLtvFofFactor", row);
-        fof.SetNumber(row, std::min(base * TableEntry(a.aFofMultipleSce, s, "aFofMultipleSce", row), 1.0));
+        const DataFieldDecimal& oltv = LUMO_COLUMN(dc, cOLTV, row);
+        const int ltvBand = Band(a.lstLtvFoFClass, "lstLtvFoFClass", oltv.GetValue(row), row);
+        const double base = r::kLtvFofFactor(a.aLtvFofFactor, loan_read::Band(ltvBand, &oltv),
+                                             loan_read::Band(dtiClass.GetInt(row) - 1, &dtiClass), row);
+        fof.SetNumber(row, std::min(base * r::kFofMultipleSce(a.aFofMultipleSce, s, row), 1.0));
     }
 
     // 17. Floored by the default rate of the loan's arrears months, and of
     // lumpy instalments where the loan has them.
     if (fof.GetValue(row) != 0) {
         const double adjusted = fof.GetValue(row) * LUMO_COLUMN(dc, cTotalAdj, row).GetValue(row);
-        const double arrears = TableEntry(a.aLoanArrearSce, s, LUMO_COLUMN(dc, cloanArrsMonths, row).GetInt(row),
-                                          "aLoanArrearSce", row);
+        const double arrears = r::kLoanArrearSce(
+            a.aLoanArrearSce, s,
+            loan_read::Code(LUMO_COLUMN(dc, cloanArrsMonths, row).GetInt(row), LUMO_COLUMN(dc, loanArrsMonthsList, row)),
+            row);
         double floored = std::max(arrears, adjusted);
         if (LUMO_COLUMN(dc, cLumpyInstallmentCategory, row).GetInt(row) != 0)
-            floored = std::max(floored, TableEntry(a.aLumpyInstallmentPDs, s, "aLumpyInstallmentPDs", row));
+            floored = std::max(floored, r::kLumpyInstallmentPDs(a.aLumpyInstallmentPDs, s, row));
         LUMO_COLUMN(dc, cFinFofSsc, row).SetNumber(row, std::min(floored, 1.0));
     }
 }

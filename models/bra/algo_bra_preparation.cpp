@@ -17,20 +17,38 @@ namespace bra_preparation_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsBRA::List;
 const SlotRead kState2Region{kOwn, "aState2Region", {ByCode("PropCountryState")}};
+// A year the list does not hold is entered as its first item, whose code
+// every loan of that year then reads: the loan that enters it and every
+// loan after it are said alike.
+const ItemRead kYearHeld{kOwn, "lstYearPropValueIndexator", "loanDateOrig", Miss::kUnsaid};
+const ItemRead kYear{kOwn, "lstYearPropValueIndexator", "loanDateOrig", Miss::kFallBack,
+                     "its year is read as the list's first item"};
 }  // namespace bra_preparation_reads
 
-int AlgoBRA::YearCode(int year, int row) const {
+int AlgoBRA::YearCode(int year, const DataFieldBase& date, int row) const {
     if (yearList_ == nullptr) ThrowAssumptionFailure("lstYearPropValueIndexator", row);
     char text[16];
     const auto written = std::to_chars(text, text + sizeof text, year);
     const std::string_view name(text, static_cast<std::size_t>(written.ptr - text));
-    const int item = yearList_->GetIndex(name, -1);
+    const int item = bra_preparation_reads::kYearHeld.IndexOf(*yearList_, name, date, row, -1);
     const auto& codes = yearList_->ValueCodes();
-    if (item >= 0) return static_cast<std::size_t>(item) < codes.size() ? codes[static_cast<std::size_t>(item)] : 0;
-    // The list is shared by every loan of every thread: only a year it does
-    // not hold yet is entered, as item 0, under the program lock.
-    ProgramLock::Guard guard;
-    return yearList_->GetValue(name);
+    const auto codeOf = [&codes](int at) {
+        return static_cast<std::size_t>(at) < codes.size() ? codes[static_cast<std::size_t>(at)] : 0;
+    };
+    if (item > 0) return codeOf(item);
+    bool named = false;
+    int code = 0;
+    if (item == 0) {
+        yearList_->GetValue(name, named);
+        code = codeOf(item);
+    } else {
+        // The list is shared by every loan of every thread: only a year it
+        // does not hold yet is entered, as item 0, under the program lock.
+        ProgramLock::Guard guard;
+        code = yearList_->GetValue(name, named);
+    }
+    if (!named) bra_preparation_reads::kYear.Missing(date, row);
+    return code;
 }
 
 void AlgoBRA::CalcTermsAndRatios(int row) {
@@ -40,7 +58,7 @@ void AlgoBRA::CalcTermsAndRatios(int row) {
     // 1. The origination year's code in the property value indexator.
     const DataFieldBase& dateOrig = LUMO_COLUMN(dc, loanDateOrig, row);
     const int dayOrig = dateOrig.GetInt(row);
-    LUMO_COLUMN(dc, cLoanYearOrig, row).SetNumber(row, YearCode(YearOfDayNumber(dayOrig), row));
+    LUMO_COLUMN(dc, cLoanYearOrig, row).SetNumber(row, YearCode(YearOfDayNumber(dayOrig), dateOrig, row));
 
     // 2. The property value is the value at origination.
     const double propertyValue = LUMO_COLUMN(dc, propValueOrig, row).GetNumber(row);
