@@ -41,7 +41,7 @@ import sys
 # (docs in /work/briefs/128-conversion-guide.md) leaves this list.
 NOT_YET_CONVERTED = {
     "models/aus", "models/bel", "models/bra", "models/esp", "models/fra", "models/ger", "models/irl",
-    "models/ned", "models/nor", "models/por", "models/uk", "models/us",
+    "models/ned", "models/nor", "models/uk", "models/us",
 }
 
 # The files scanned outside models/ and families/: the base algorithm's steps.
