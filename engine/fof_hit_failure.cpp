@@ -12,6 +12,7 @@
 #include "core/data_field_columns.h"
 #include "core/int_text.h"
 #include "engine/algo_country_base_reads.h"
+#include "engine/loan_reads_declared.h"
 
 namespace fof_hit_failure {
 
@@ -81,6 +82,27 @@ std::string CellText(const DataContainer& table, const std::string& name, int ro
     return text;
 }
 
+// A hit that a model's own step takes from a table (the shared step's, or
+// the one of the hit's name: "cPaymethodHit" from "aPaymethodHit"): the
+// entry of that table at the loan's cells the model's loan reader of it
+// declares, as the step read them.
+std::string DeclaredSourceOf(const DataContainer& table, const AssumptionList& list, std::string_view assumption,
+                             int row) {
+    for (const loan_read::Declared* declared : loan_read::DeclaredFor(list)) {
+        if (declared->kind() != loan_read::Kind::kTable || declared->what() != assumption) continue;
+        std::string cells;
+        for (const std::string_view read : declared->columns()) {
+            // The scenario's dimension reads no cell; a dimension read from
+            // either of two columns names neither.
+            if (read.empty() || read.find('|') != std::string_view::npos) continue;
+            if (table.GetInputField(std::string(read)) == nullptr) continue;
+            cells += (cells.empty() ? " at " : " and ") + CellText(table, std::string(read), row);
+        }
+        if (!cells.empty()) return ", the entry of " + std::string(assumption) + cells;
+    }
+    return {};
+}
+
 // Where the factor's value came from, after its column and value.
 std::string SourceOf(const DataContainer& table, const AssumptionList& list, const std::string& column, int row) {
     const DataFieldBase* field = table.GetCalculatedField(column);
@@ -89,12 +111,14 @@ std::string SourceOf(const DataContainer& table, const AssumptionList& list, con
         if (column != source.column) continue;
         const std::vector<const AssumptionFragment*>& fragments = list.Fragments();
         // A model that sets the hit in a step of its own reads other names.
-        if (std::find(fragments.begin(), fragments.end(), &source.step()) == fragments.end()) return {};
+        if (std::find(fragments.begin(), fragments.end(), &source.step()) == fragments.end())
+            return DeclaredSourceOf(table, list, source.assumption, row);
         std::string text = ", the entry of " + std::string(source.assumption);
         if (source.tapeColumn != nullptr) text += " at " + CellText(table, source.tapeColumn, row);
         return text;
     }
-    return {};
+    if (column.size() < 2 || column.front() != 'c') return {};
+    return DeclaredSourceOf(table, list, "a" + column.substr(1), row);
 }
 
 std::string Described(const DataContainer& table, const AssumptionList& list, const Factor& factor, int row) {

@@ -11,6 +11,7 @@
 #include "core/data_container.h"
 #include "core/table_slots.h"
 #include "core/testing/loan_table_test_support.h"
+#include "engine/fof_hit_failure.h"
 #include "engine/loan_read_findings.h"
 #include "engine/loan_reads_declared.h"
 #include "engine/table_read_detail.h"
@@ -68,6 +69,21 @@ const ItemRead kStrictRegionName{&RegionList, "lstRegions", "iRegion", Miss::kRe
 class ModelAssumptions : public loantabletest::TestAssumptions {
 public:
     const AssumptionList& ModelAssumptionList() const override { return TestList(); }
+};
+
+// A model whose own step sets the shared employment hit from the shared
+// step's table, by a column of its own.
+const AssumptionList& OwnEmploymentList() {
+    static const AssumptionList list({{"aEmploymentTypeHit", "IDX1 region (iRegion)", WhenAbsent::kEndsRun}});
+    return list;
+}
+namespace own_employment_reads {
+const loan_read::SlotRead kEmploymentTypeHit{
+    &OwnEmploymentList, "aEmploymentTypeHit", {loan_read::ByCode("iRegion"), loan_read::ByScenario()}};
+}  // namespace own_employment_reads
+class OwnEmploymentAssumptions : public loantabletest::TestAssumptions {
+public:
+    const AssumptionList& ModelAssumptionList() const override { return OwnEmploymentList(); }
 };
 
 // A table of three loans: a LIST column of occupancies whose list gives
@@ -212,6 +228,35 @@ TEST_F(LoanReadsTest, ACalculatedCodeIsTheTapeColumnsItsModelNames) {
                   {"IDX1 0 of aProvince is a slot no Cell gives; the loan's IDX1 is its province, read from its "
                    "iProvince",
                    2}}));
+}
+
+// A hit product of 0 whose factor a model's own step takes from the table
+// of the hit's name names the loan's cells its reader declares: the code
+// columns, not the scenario's dimension nor a band of a calculated figure.
+TEST_F(LoanReadsTest, AHitProductOfZeroNamesTheCellsTheReaderOfTheHitsTableDeclares) {
+    const struct {
+        const char* hit;
+        int row;
+        const char* source;
+    } cases[] = {
+        {"cRegionHit", 1, ", the entry of aRegionHit at iRegion empty"},
+        {"cHit", 0, ", the entry of aHit at iOccupancy ID 1 (Owner)"},
+        {"cBandHit", 0, ""},
+        {"cUnreadHit", 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fof_hit_failure::Text(loans_, assumptions_, c.row, 0, {{c.hit, 0}}, {c.hit}),
+                  "CALC,cFoFHitTotal<=0,Loan: " + std::to_string(c.row) +
+                      ": the hit product is 0, the factors of 0 or less or no number: " + c.hit + " 0" + c.source)
+            << c.hit;
+    }
+    // The shared employment hit, set by the model's own step: its reader of
+    // the shared step's table names the cell (the test's model splices no
+    // shared step).
+    const OwnEmploymentAssumptions own;
+    EXPECT_EQ(fof_hit_failure::Text(loans_, own, 2, 0, {{"cEmploymentHit", 0}}, {"cEmploymentHit"}),
+              "CALC,cFoFHitTotal<=0,Loan: 2: the hit product is 0, the factors of 0 or less or no number: "
+              "cEmploymentHit 0, the entry of aEmploymentTypeHit at iRegion 2");
 }
 
 // A list look-up by a text: the item found; a text the list lacks reads the

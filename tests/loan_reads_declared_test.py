@@ -40,7 +40,7 @@ import sys
 # The model folders whose steps still read by hand. Each one converted
 # (docs in /work/briefs/128-conversion-guide.md) leaves this list.
 NOT_YET_CONVERTED = {
-    "models/esp", "models/ger", "models/ita", "models/ned", "models/por", "models/uk", "models/zaf",
+    "models/esp", "models/ned", "models/uk",
 }
 
 # The files scanned outside models/ and families/: the base algorithm's steps.

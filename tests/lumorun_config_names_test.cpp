@@ -362,10 +362,16 @@ TEST(LumorunConfigNamesGerman, AMisspeltJumboThresholdIsNamedAndSoIsTheThreshold
     e2e::ScratchDir scratch;
     const fs::path dir = scratch / "ger";
     ASSERT_EQ(e2e::CopyGeneratedExample("ger", {"36"}, dir), 0);
-    // The example as shipped has no name without effect.
+    // The example as shipped has no name without effect; its tape's post code
+    // 99999, which the maps lack, is said.
+    const std::vector<std::string> postCodes = {
+        "aMapZipToHPI has no key the loan's propPostCodeGer gives: the property is read in house-price region 6, "
+        "decline region 3 and state 10: tape row 2",
+        "aMapZipToPPI has no key the loan's borrPostCodeGer gives: the borrower is read in region 3 and state 10: "
+        "tape row 2"};
     const e2e::RunResult shipped = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv", "-dlog", "true"}, dir);
     ExpectDebugRunOk(shipped, dir);
-    EXPECT_EQ(WarningTexts(ReadFile(dir / "log.csv")), std::vector<std::string>{});
+    EXPECT_EQ(WarningTexts(ReadFile(dir / "log.csv")), postCodes);
 
     std::string config = ReadFile(dir / "config.xml");
     const std::size_t at = config.find("<Code>aJumboThres</Code>");
@@ -376,14 +382,17 @@ TEST(LumorunConfigNamesGerman, AMisspeltJumboThresholdIsNamedAndSoIsTheThreshold
     // left out: both are counted.
     ExpectPlainRun(e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir), dir,
                    "1 name in config.xml took no effect and it leaves out 1 assumption the model reads: run with "
-                   "-dlog true to list them\n");
+                   "-dlog true to list them\n"
+                   "2 loans lead to an item or key a list or map of the configuration lacks, read as the model reads "
+                   "it then: run with -dlog true to list them\n");
     const e2e::RunResult debug = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv", "-dlog", "true"}, dir);
     ExpectDebugRunOk(debug, dir);
-    EXPECT_EQ(WarningTexts(ReadFile(dir / "log.csv")),
-              (std::vector<std::string>{
-                  "Country GER, Model/Assumptions/ModelAssumptions/AssumptionGroup, assumption aJumboThreshold: the "
-                  "model reads no assumption of this name: it is ignored",
-                  "Country GER: assumption aJumboThres is not in the configuration: it is 0"}));
+    std::vector<std::string> expected = {
+        "Country GER, Model/Assumptions/ModelAssumptions/AssumptionGroup, assumption aJumboThreshold: the "
+        "model reads no assumption of this name: it is ignored",
+        "Country GER: assumption aJumboThres is not in the configuration: it is 0"};
+    expected.insert(expected.end(), postCodes.begin(), postCodes.end());
+    EXPECT_EQ(WarningTexts(ReadFile(dir / "log.csv")), expected);
 }
 
 }  // namespace

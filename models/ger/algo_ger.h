@@ -29,6 +29,9 @@
 #include "models/ger/loan_schedules_ger.h"
 
 class SpectrumClass;
+namespace loan_read {
+class SlotRead;
+}  // namespace loan_read
 
 class AlgoGER : public AlgoCountryBase {
 public:
@@ -132,8 +135,10 @@ private:
     // The loan's cumulative frequency curve, given its seasoning.
     LoanCurve LoanCurveOf(int row) const;
     // Interpolates a hit between the two bands of the spectrum around x.
+    // `read` declares the table `hits`; `figure`, the loan's column x is
+    // measured from.
     double InterpolatedHit(const SpectrumClass* bands, const char* bandsName, const Matrix2D& hits,
-                           const char* hitsName, double x, int row) const;
+                           const loan_read::SlotRead& read, double x, const DataFieldBase& figure, int row) const;
 
     AssumptionsGER* german_;
     AlgoStateGER* state_;

@@ -13,12 +13,20 @@
 #include "config/assumption_text.h"
 #include "core/checked_read.h"
 #include "core/int_text.h"
+#include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
-#include "core/parallel_groups.h"
+#include "engine/loan_reads.h"
 #include "models/common/program_lock.h"
 #include "models/ger/algo_ger.h"
 #include "models/ger/loan_amortisation_ger.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ger_amortisation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsGER::List;
+const SlotRead kAmmortiser{kOwn, "aAmmortiser", {ByCode("loanMortgageType")}};
+}  // namespace ger_amortisation_reads
 
 namespace {
 
@@ -180,8 +188,8 @@ ScheduleTerms AlgoGER::LoanTerms(int row) const {
     terms.months = WholeMonths(LUMO_COLUMN(dc, cRTM, row).GetValue(row));
     terms.rate = LUMO_COLUMN(dc, loanIREffective, row).GetNumber(row) / 12;
     terms.balance = LUMO_COLUMN(dc, loanBalCurr, row).GetNumber(row);
-    const std::string& profile =
-        TableEntry(German().aAmmortiser, LUMO_COLUMN(dc, loanMortgageType, row).GetInt(row), "aAmmortiser", row);
+    const std::string& profile = ger_amortisation_reads::kAmmortiser(
+        German().aAmmortiser, loan_read::Code(LUMO_COLUMN(dc, loanMortgageType, row), row), row);
     terms.kind = ProfileKind(profile);
     if (terms.kind == ScheduleTerms::Kind::Unknown)
         throw std::runtime_error("Invalid mortgage type for loan: " + IntToString(row) + ": " +

@@ -10,14 +10,28 @@
 #include "engine/loan_reads.h"
 #include "models/ger/algo_ger.h"
 
-// The base steps' hits that are no factor of the German product: no figure
-// moves by what they read (engine/loan_reads.h).
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
 namespace ger_fof_reads {
-constexpr loan_read::Scope kOwn = &AssumptionsGER::List;
-const loan_read::Unmoved kLoanPurposeHit{kOwn, "aLoanPurposeHit"};
-const loan_read::Unmoved kPayFreqHit{kOwn, "aPayFreqHit"};
-const loan_read::Unmoved kPropValuerHit{kOwn, "aPropValuerHit"};
-const loan_read::Unmoved kAggressiveLendingHit{kOwn, "aAggressiveLendingHit"};
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsGER::List;
+// The base steps' hits that are no factor of the German product: no figure
+// moves by what they read.
+const Unmoved kLoanPurposeHit{kOwn, "aLoanPurposeHit"};
+const Unmoved kPayFreqHit{kOwn, "aPayFreqHit"};
+const Unmoved kPropValuerHit{kOwn, "aPropValuerHit"};
+const Unmoved kAggressiveLendingHit{kOwn, "aAggressiveLendingHit"};
+const SlotRead kEmploymentTypeHit{kOwn, "aEmploymentTypeHit", {ByCode("borrEmplType"), ByScenario()}};
+const SlotRead kPropertyTypeHit{kOwn, "aPropertyTypeHit", {ByCode("propPropertyType"), ByScenario()}};
+const SlotRead kPropertyPurposeHit{kOwn, "aPropertyPurposeHit", {ByCode("propUse"), ByScenario()}};
+// Each by the band of the seasoning (months since loanDateOrig) or of the
+// remaining term (months to loanMaturityDate) and the next band.
+const SlotRead kSeasoningHit{kOwn, "aSeasoningHit", {ByBand("loanDateOrig"), ByScenario()}};
+const SlotRead kRTMHit{kOwn, "aRTMHit", {ByBand("loanMaturityDate"), ByScenario()}};
+// The borrower's region is the one aMapZipToPPI gives the borrower's post
+// code.
+const SlotRead kPPIHit{kOwn, "aPPIHit", {ByCode("cBorrRegion")}};
+const Through kBorrowerRegion{kOwn, "cBorrRegion", "borrPostCodeGer"};
+const SlotRead kDefaultTableArrears{kOwn, "aDefaultTableArrears", {ByBand("loanArrsDays"), ByScenario()}};
 }  // namespace ger_fof_reads
 
 namespace {
@@ -36,28 +50,31 @@ int MonthsBetween(double fromDay, double toDay) {
 
 void AlgoGER::CalcEmploymentHit(int row) {
     DataContainerGER& dc = Ger();
-    const int employment = LUMO_COLUMN(dc, borrEmplType, row).GetInt(row);
+    const loan_read::Index employment = loan_read::Code(LUMO_COLUMN(dc, borrEmplType, row), row);
     LUMO_COLUMN(dc, cEmploymentHit, row)
-        .SetNumber(row, TableEntry(assumptions_->aEmploymentTypeHit, employment, Scenario(), "aEmploymentTypeHit", row));
+        .SetNumber(row, ger_fof_reads::kEmploymentTypeHit(assumptions_->aEmploymentTypeHit, employment,
+                                                          loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoGER::CalcPropPropertyTypeHit(int row) {
     DataContainerGER& dc = Ger();
-    const int type = LUMO_COLUMN(dc, propPropertyType, row).GetInt(row);
+    const loan_read::Index type = loan_read::Code(LUMO_COLUMN(dc, propPropertyType, row), row);
     LUMO_COLUMN(dc, cPropPropertyTypeHit, row)
-        .SetNumber(row, TableEntry(German().aPropertyTypeHit, type, Scenario(), "aPropertyTypeHit", row));
+        .SetNumber(row, ger_fof_reads::kPropertyTypeHit(German().aPropertyTypeHit, type,
+                                                        loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoGER::CalcPropPurposeTypeHit(int row) {
     DataContainerGER& dc = Ger();
     // The property's use, through the German table of the base name.
-    const int use = LUMO_COLUMN(dc, propUse, row).GetInt(row);
+    const loan_read::Index use = loan_read::Code(LUMO_COLUMN(dc, propUse, row), row);
     LUMO_COLUMN(dc, cPropPurposeTypeHit, row)
-        .SetNumber(row, TableEntry(German().aPropertyPurposeHit, use, Scenario(), "aPropertyPurposeHit", row));
+        .SetNumber(row, ger_fof_reads::kPropertyPurposeHit(German().aPropertyPurposeHit, use,
+                                                           loan_read::Scenario(Scenario()), row));
 }
 
 double AlgoGER::InterpolatedHit(const SpectrumClass* spectrum, const char* bandsName, const Matrix2D& hits,
-                                const char* hitsName, double x, int row) const {
+                                const loan_read::SlotRead& read, double x, const DataFieldBase& figure, int row) const {
     const SpectrumClass& bands = BoundSpectrum(spectrum, bandsName, row);
     const int s = Scenario();
     // The band of x and the next one (the last band has no next); band IDs
@@ -71,8 +88,8 @@ double AlgoGER::InterpolatedHit(const SpectrumClass* spectrum, const char* bands
         x1 = std::trunc(bands.GetLowerBound(TruncatedIndex(band - 1)));
         x2 = std::trunc(bands.GetLowerBound(TruncatedIndex(next - 1)));
     });
-    const double y1 = TableEntry(hits, TruncatedIndex(band), s, hitsName, row);
-    const double y2 = TableEntry(hits, TruncatedIndex(next), s, hitsName, row);
+    const double y1 = read(hits, loan_read::Band(band, &figure), loan_read::Scenario(s), row);
+    const double y2 = read(hits, loan_read::Band(next, &figure), loan_read::Scenario(s), row);
     if (x1 == x2) return y1;
 
     // One buffer per thread: the step runs on many loans at once.
@@ -88,16 +105,20 @@ void AlgoGER::CalcSeasoningHit(int row) {
     const AssumptionsGER& a = German();
     const double runDay = a.aDateRun.GetDayNumber();
 
-    const int remaining = MonthsBetween(runDay, LUMO_COLUMN(dc, loanMaturityDate, row).GetNumber(row));
+    const DataFieldBase& maturity = LUMO_COLUMN(dc, loanMaturityDate, row);
+    const DataFieldBase& origination = LUMO_COLUMN(dc, loanDateOrig, row);
+    const int remaining = MonthsBetween(runDay, maturity.GetNumber(row));
     LUMO_COLUMN(dc, cRTM, row).SetNumber(row, std::max(remaining, 1));
-    const int seasoning = MonthsBetween(LUMO_COLUMN(dc, loanDateOrig, row).GetNumber(row), runDay);
+    const int seasoning = MonthsBetween(origination.GetNumber(row), runDay);
     LUMO_COLUMN(dc, cRptSeasonMonth, row).SetInt(row, seasoning);
 
     LUMO_COLUMN(dc, cSeasoningHit, row)
-        .SetNumber(row, InterpolatedHit(a.lstSeasoning, "lstSeasoning", a.aSeasoningHit, "aSeasoningHit", seasoning, row));
+        .SetNumber(row, InterpolatedHit(a.lstSeasoning, "lstSeasoning", a.aSeasoningHit, ger_fof_reads::kSeasoningHit,
+                                        seasoning, origination, row));
     // The remaining term as computed, not the one floored at 1.
     LUMO_COLUMN(dc, cRTMHit, row)
-        .SetNumber(row, InterpolatedHit(a.lstRTM, "lstRTM", a.aRTMHit, "aRTMHit", remaining, row));
+        .SetNumber(row,
+                   InterpolatedHit(a.lstRTM, "lstRTM", a.aRTMHit, ger_fof_reads::kRTMHit, remaining, maturity, row));
 }
 
 void AlgoGER::CalcCountryFoFHits(int row) {
@@ -121,7 +142,7 @@ void AlgoGER::CalcCountryFoFHits(int row) {
     DataFieldDecimal& jumbo = LUMO_COLUMN(dc, cJumboAdj, row);
     jumbo.SetNumber(row, LUMO_COLUMN(dc, cPropMarketVal, row).GetValue(row) > a.aJumboThres ? a.aJumboHit : 1.0);
     DataFieldDecimal& ppi = LUMO_COLUMN(dc, cPPIHit, row);
-    ppi.SetNumber(row, TableEntry(a.aPPIHit, LUMO_COLUMN(dc, cBorrRegion, row).GetInt(row), "aPPIHit", row));
+    ppi.SetNumber(row, ger_fof_reads::kPPIHit(a.aPPIHit, loan_read::Code(LUMO_COLUMN(dc, cBorrRegion, row), row), row));
 
     const double purpose = LUMO_COLUMN(dc, cPropPurposeTypeHit, row).GetValue(row);
     const double propertyType = LUMO_COLUMN(dc, cPropPropertyTypeHit, row).GetValue(row);
@@ -150,9 +171,9 @@ void AlgoGER::CalcFoFAdjperLoan(int row) {
     if (!arrearsDays.IsNull(row) && arrearsDays.GetNumber(row) != 0) {
         const SpectrumClass& classes =
             BoundSpectrum(assumptions_->lstCurrentArrearsClass, "lstCurrentArrearsClass", row);
-        frequency = TableEntry(assumptions_->aDefaultTableArrears,
-                               TruncatedIndex(classes.GetBandID(arrearsDays.GetNumber(row))), s,
-                               "aDefaultTableArrears", row);
+        frequency = ger_fof_reads::kDefaultTableArrears(
+            assumptions_->aDefaultTableArrears,
+            loan_read::Band(classes.GetBandID(arrearsDays.GetNumber(row)), &arrearsDays), loan_read::Scenario(s), row);
     } else {
         frequency = std::min(LUMO_COLUMN(dc, cBaseFoF, row).GetValue(row) * hitTotal, 1.0);
     }

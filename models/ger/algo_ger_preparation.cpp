@@ -11,7 +11,37 @@
 #include "core/parallel_groups.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/ger/algo_ger.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h):
+// the regions of a post code the maps lack are the model's defaults.
+namespace ger_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsGER::List;
+const KeyRead kPropertyHPI{kOwn, "aMapZipToHPI", "propPostCodeGer", Miss::kFallBack,
+                           "the property is read in house-price region 6, decline region 3 and state 10"};
+const KeyRead kPropertyPPI{kOwn, "aMapZipToPPI", "propPostCodeGer", Miss::kFallBack,
+                           "the property is read in decline region 3"};
+const KeyRead kPropertyState{kOwn, "aMapZipToState", "propPostCodeGer", Miss::kFallBack,
+                             "the property is read in state 10"};
+const KeyRead kBorrowerPPI{kOwn, "aMapZipToPPI", "borrPostCodeGer", Miss::kFallBack,
+                           "the borrower is read in region 3 and state 10"};
+const KeyRead kBorrowerHPI{kOwn, "aMapZipToHPI", "borrPostCodeGer", Miss::kFallBack,
+                           "the borrower's report region is read as region 6"};
+const KeyRead kBorrowerState{kOwn, "aMapZipToState", "borrPostCodeGer", Miss::kFallBack,
+                             "the borrower is read in state 10"};
+// The decline region the base steps read is the one aMapZipToPPI gives the
+// property's post code.
+const Through kRegionMVD{kOwn, "cRegionMVD", "propPostCodeGer"};
+const Through kRegionIndex{kOwn, "cRegionIndex", "propPostCodeGer"};
+const SlotRead kPropTypetoMap{kOwn, "aPropTypetoMap", {ByCode("propPropertyType")}};
+// IDX1, the year of the valuation (1 the year of the index start); IDX2, the
+// region aMapZipToHPI gives the property's post code. The step's failure
+// names both tables as aIndexTablePropType.
+const SlotRead kIndexTableFlat{kOwn, "aIndexTableFlat", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
+const SlotRead kIndexTableHouse{kOwn, "aIndexTableHouse", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
+}  // namespace ger_preparation_reads
 
 namespace {
 
@@ -28,10 +58,11 @@ constexpr double kMinMarketValue = 0.01;
 // is a short stretch of work that keeps the threads evenly loaded.
 constexpr int kRegionRowsPerBlock = 2048;
 
-// The map's value of a post code, or the default when the map lacks it.
-int Region(const IntIntMap& map, int postCode, int fallback) {
-    const auto it = map.find(postCode);
-    return it == map.end() ? fallback : it->second;
+// The map's value of the loan's post code, or the default when the map
+// lacks it (said by the read).
+int Region(const loan_read::KeyRead& read, const IntIntMap& map, const DataFieldBase& postCode, int row, int fallback) {
+    const int* region = read.Find(map, postCode.GetInt(row), postCode, row);
+    return region == nullptr ? fallback : *region;
 }
 
 double CappedLTV(double ratio) { return ratio < kLTVCap ? ratio : kLTVCap; }
@@ -50,35 +81,36 @@ void AlgoGER::CalcPoolConcentration(int rowCount, bool /*isFirstScenario*/) {
             // A post code the index map knows takes the region of each other
             // map that knows it, and that map's default otherwise. The stores
             // skip overridden columns.
-            const int property = LUMO_COLUMN(dc, propPostCodeGer, row).GetInt(row);
+            namespace r = ger_preparation_reads;
+            const DataFieldBase& property = LUMO_COLUMN(dc, propPostCodeGer, row);
             DataFieldInteger& regionIndex = LUMO_COLUMN(dc, cRegionIndex, row);
             DataFieldInteger& regionMVD = LUMO_COLUMN(dc, cRegionMVD, row);
             DataFieldInteger& propertyState = LUMO_COLUMN(dc, cPropRegionState, row);
-            const auto index = a.aMapZipToHPI.find(property);
-            if (index == a.aMapZipToHPI.end()) {
+            const int* index = r::kPropertyHPI.Find(a.aMapZipToHPI, property.GetInt(row), property, row);
+            if (index == nullptr) {
                 regionIndex.SetInt(row, kDefaultRegionIndex);
                 regionMVD.SetInt(row, kDefaultRegionMVD);
                 propertyState.SetInt(row, kDefaultState);
             } else {
-                regionIndex.SetInt(row, index->second);
-                regionMVD.SetInt(row, Region(a.aMapZipToPPI, property, kDefaultRegionMVD));
-                propertyState.SetInt(row, Region(a.aMapZipToState, property, kDefaultState));
+                regionIndex.SetInt(row, *index);
+                regionMVD.SetInt(row, Region(r::kPropertyPPI, a.aMapZipToPPI, property, row, kDefaultRegionMVD));
+                propertyState.SetInt(row, Region(r::kPropertyState, a.aMapZipToState, property, row, kDefaultState));
             }
 
             // The borrower's regions hang on the MVD-region map; the report
             // region keeps its value for a post code that map does not know.
-            const int borrower = LUMO_COLUMN(dc, borrPostCodeGer, row).GetInt(row);
+            const DataFieldBase& borrower = LUMO_COLUMN(dc, borrPostCodeGer, row);
             DataFieldInteger& borrowerRegion = LUMO_COLUMN(dc, cBorrRegion, row);
             DataFieldInteger& borrowerState = LUMO_COLUMN(dc, cBorrRegionState, row);
-            const auto mvdRegion = a.aMapZipToPPI.find(borrower);
-            if (mvdRegion == a.aMapZipToPPI.end()) {
+            const int* mvdRegion = r::kBorrowerPPI.Find(a.aMapZipToPPI, borrower.GetInt(row), borrower, row);
+            if (mvdRegion == nullptr) {
                 borrowerRegion.SetInt(row, kDefaultRegionMVD);
                 borrowerState.SetInt(row, kDefaultState);
             } else {
-                borrowerRegion.SetInt(row, mvdRegion->second);
+                borrowerRegion.SetInt(row, *mvdRegion);
                 LUMO_COLUMN(dc, cBorrRegionRpt, row)
-                    .SetInt(row, Region(a.aMapZipToHPI, borrower, kDefaultRegionIndex));
-                borrowerState.SetInt(row, Region(a.aMapZipToState, borrower, kDefaultState));
+                    .SetInt(row, Region(r::kBorrowerHPI, a.aMapZipToHPI, borrower, row, kDefaultRegionIndex));
+                borrowerState.SetInt(row, Region(r::kBorrowerState, a.aMapZipToState, borrower, row, kDefaultState));
             }
         }
     });
@@ -88,9 +120,9 @@ void AlgoGER::CalcLoanPreCountry(int row) {
     DataContainerGER& dc = Ger();
     const AssumptionsGER& a = German();
 
-    const int propertyType = LUMO_COLUMN(dc, propPropertyType, row).GetInt(row);
+    const loan_read::Index propertyType = loan_read::Code(LUMO_COLUMN(dc, propPropertyType, row), row);
     LUMO_COLUMN(dc, cPropertyIndex, row)
-        .SetNumber(row, TableEntry(a.aPropTypetoMap, propertyType, "aPropTypetoMap", row));
+        .SetNumber(row, ger_preparation_reads::kPropTypetoMap(a.aPropTypetoMap, propertyType, row));
 
     // The lender's valuation is a lending value: the divisor turns it into a
     // market value when the tape gives none.
@@ -120,11 +152,16 @@ void AlgoGER::CalcPropIndex(int row) {
 
     const bool flat = LUMO_COLUMN(dc, cPropertyIndex, row).GetValue(row) == 1.0;
     const Matrix2D& table = flat ? a.aIndexTableFlat : a.aIndexTableHouse;
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const loan_read::SlotRead& read =
+        flat ? ger_preparation_reads::kIndexTableFlat : ger_preparation_reads::kIndexTableHouse;
+    const DataFieldBase& regionCell = LUMO_COLUMN(dc, cRegionIndex, row);
+    const int region = regionCell.GetInt(row);
     DataFieldDecimal& indexation = LUMO_COLUMN(dc, cIndexation, row);
     try {
-        Guarded("aIndexTablePropType", row,
-                [&] { indexation.SetNumber(row, TableEntry(table, column, region, "aIndexTablePropType", row)); });
+        Guarded("aIndexTablePropType", row, [&] {
+            indexation.SetNumber(
+                row, read(table, loan_read::Band(column, &valuationDate), loan_read::Code(regionCell, row), row));
+        });
     } catch (const std::exception&) {
         // The record's text names both tables as one; the log says which
         // one lacks the cell.

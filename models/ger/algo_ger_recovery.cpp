@@ -7,7 +7,28 @@
 
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/ger/algo_ger.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ger_recovery_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsGER::List;
+// By the decline region aMapZipToPPI gives the property's post code.
+const SlotRead kMVDTableFlat{kOwn, "aMVDTableFlat", {ByCode("cRegionMVD"), ByScenario()}};
+const SlotRead kMVDTableHouse{kOwn, "aMVDTableHouse", {ByCode("cRegionMVD"), ByScenario()}};
+const SlotRead kCarryIRSecureVariable{kOwn, "aCarryIRSecureVariable", {ByScenario()}};
+const SlotRead kCarryIRSecureCap{kOwn, "aCarryIRSecureCap", {ByScenario()}};
+const SlotRead kCarryIRPriorChargeVariable{kOwn, "aCarryIRPriorChargeVariable", {ByScenario()}};
+const SlotRead kCarryIRPriorChargeCap{kOwn, "aCarryIRPriorChargeCap", {ByScenario()}};
+const SlotRead kCarryIRPriorLienVariable{kOwn, "aCarryIRPriorLienVariable", {ByScenario()}};
+const SlotRead kCarryIRPriorLienCap{kOwn, "aCarryIRPriorLienCap", {ByScenario()}};
+const SlotRead kForeclosureCostFixed{kOwn, "aForeclosureCostFixed", {ByScenario()}};
+const SlotRead kForeclosureCostVariable{kOwn, "aForeclosureCostVariable", {ByScenario()}};
+const SlotRead kPropTypeForclosetoMap{kOwn, "aPropTypeForclosetoMap", {ByCode("propPropertyType")}};
+const SlotRead kForeclosureTimingHF{kOwn, "aForeclosureTimingHF", {ByBand("loanDateOrig"), ByScenario()}};
+const SlotRead kForeclosureTimingMFH{kOwn, "aForeclosureTimingMFH", {ByBand("loanDateOrig"), ByScenario()}};
+}  // namespace ger_recovery_reads
 
 namespace {
 
@@ -22,21 +43,22 @@ void AlgoGER::CalcBaseMVD(int row) {
     DataContainerGER& dc = Ger();
     const AssumptionsGER& a = German();
     const bool flat = LUMO_COLUMN(dc, cPropertyIndex, row).GetValue(row) == kFlat;
-    const int region = LUMO_COLUMN(dc, cRegionMVD, row).GetInt(row);
+    const loan_read::Index region = loan_read::Code(LUMO_COLUMN(dc, cRegionMVD, row), row);
+    const loan_read::Index scenario = loan_read::Scenario(Scenario());
     LUMO_COLUMN(dc, cBaseMVD, row)
-        .SetNumber(row, flat ? TableEntry(a.aMVDTableFlat, region, Scenario(), "aMVDTableFlat", row)
-                             : TableEntry(a.aMVDTableHouse, region, Scenario(), "aMVDTableHouse", row));
+        .SetNumber(row, flat ? ger_recovery_reads::kMVDTableFlat(a.aMVDTableFlat, region, scenario, row)
+                             : ger_recovery_reads::kMVDTableHouse(a.aMVDTableHouse, region, scenario, row));
 }
 
 namespace {
 
 // The carry rate of one claim: the scenario's rate, or the loan's own rate
 // where the scenario gives 0, capped by the scenario's cap.
-double CarryRate(const std::vector<double>& variable, const char* variableName, const std::vector<double>& cap,
-                 const char* capName, double loanRate, int s, int row) {
-    double rate = TableEntry(variable, s, variableName, row);
+double CarryRate(const std::vector<double>& variable, const loan_read::SlotRead& variableRead,
+                 const std::vector<double>& cap, const loan_read::SlotRead& capRead, double loanRate, int s, int row) {
+    double rate = variableRead(variable, loan_read::Scenario(s), row);
     if (rate == 0) rate = loanRate;
-    const double ceiling = TableEntry(cap, s, capName, row);
+    const double ceiling = capRead(cap, loan_read::Scenario(s), row);
     return rate > ceiling ? ceiling : rate;
 }
 
@@ -57,20 +79,26 @@ void AlgoGER::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     LUMO_COLUMN(dc, cDisPropValue, row).SetNumber(row, discounted);
     LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row).SetNumber(row, discounted);
 
-    const double fixedCost = TableEntry(a.aForeclosureCostFixed, s, "aForeclosureCostFixed", row);
-    const double cost =
-        a.aForeclosureCostBool
-            ? std::max(fixedCost, TableEntry(a.aForeclosureCostVariable, s, "aForeclosureCostVariable", row) * value)
-            : fixedCost;
+    const double fixedCost =
+        ger_recovery_reads::kForeclosureCostFixed(a.aForeclosureCostFixed, loan_read::Scenario(s), row);
+    const double cost = a.aForeclosureCostBool
+                            ? std::max(fixedCost, ger_recovery_reads::kForeclosureCostVariable(
+                                                      a.aForeclosureCostVariable, loan_read::Scenario(s), row) *
+                                                      value)
+                            : fixedCost;
     LUMO_COLUMN(dc, cLoanForeclosureCost, row).SetNumber(row, cost);
 
-    const int propertyClass = TruncatedIndex(
-        TableEntry(a.aPropTypeForclosetoMap, LUMO_COLUMN(dc, propPropertyType, row).GetInt(row), "aPropTypeForclosetoMap", row));
+    const int propertyClass = TruncatedIndex(ger_recovery_reads::kPropTypeForclosetoMap(
+        a.aPropTypeForclosetoMap, loan_read::Code(LUMO_COLUMN(dc, propPropertyType, row), row), row));
     const SpectrumClass& timingBands = BoundSpectrum(a.lstForeclosureTiming, "lstForeclosureTiming", row);
-    const int timingBand = TruncatedIndex(timingBands.GetBandID(LUMO_COLUMN(dc, loanDateOrig, row).GetNumber(row)));
-    const double time = propertyClass == kHouseTiming
-                            ? TableEntry(a.aForeclosureTimingHF, timingBand, s, "aForeclosureTimingHF", row)
-                            : TableEntry(a.aForeclosureTimingMFH, timingBand, s, "aForeclosureTimingMFH", row);
+    const DataFieldBase& origination = LUMO_COLUMN(dc, loanDateOrig, row);
+    const loan_read::Index timingBand =
+        loan_read::Band(timingBands.GetBandID(origination.GetNumber(row)), &origination);
+    const double time =
+        propertyClass == kHouseTiming
+            ? ger_recovery_reads::kForeclosureTimingHF(a.aForeclosureTimingHF, timingBand, loan_read::Scenario(s), row)
+            : ger_recovery_reads::kForeclosureTimingMFH(a.aForeclosureTimingMFH, timingBand, loan_read::Scenario(s),
+                                                        row);
     LUMO_COLUMN(dc, cForecloseTime, row).SetNumber(row, time);
 
     // Carry costs: the claim times the rate first, then times the time. A
@@ -78,24 +106,26 @@ void AlgoGER::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     const double loanRate = LUMO_COLUMN(dc, loanIREffective, row).GetNumber(row);
     double carryLoan = 0.0;
     if (a.aCarryIRSecureBool) {
-        carryLoan = balance * CarryRate(a.aCarryIRSecureVariable, "aCarryIRSecureVariable", a.aCarryIRSecureCap,
-                                        "aCarryIRSecureCap", loanRate, s, row) *
+        carryLoan = balance *
+                    CarryRate(a.aCarryIRSecureVariable, ger_recovery_reads::kCarryIRSecureVariable, a.aCarryIRSecureCap,
+                              ger_recovery_reads::kCarryIRSecureCap, loanRate, s, row) *
                     time;
         LUMO_COLUMN(dc, cCarrySecurePart, row).SetNumber(row, carryLoan);
     }
     double carryInternal = 0.0;
     if (a.aCarryIRPriorChargeBool) {
-        carryInternal = internalPrior *
-                        CarryRate(a.aCarryIRPriorChargeVariable, "aCarryIRPriorChargeVariable",
-                                  a.aCarryIRPriorChargeCap, "aCarryIRPriorChargeCap", loanRate, s, row) *
-                        time;
+        carryInternal =
+            internalPrior *
+            CarryRate(a.aCarryIRPriorChargeVariable, ger_recovery_reads::kCarryIRPriorChargeVariable,
+                      a.aCarryIRPriorChargeCap, ger_recovery_reads::kCarryIRPriorChargeCap, loanRate, s, row) *
+            time;
         LUMO_COLUMN(dc, cCarryInternal, row).SetNumber(row, carryInternal);
     }
     double carryExternal = 0.0;
     if (a.aCarryIRPriorLienBool) {
         carryExternal = externalPrior *
-                        CarryRate(a.aCarryIRPriorLienVariable, "aCarryIRPriorLienVariable", a.aCarryIRPriorLienCap,
-                                  "aCarryIRPriorLienCap", loanRate, s, row) *
+                        CarryRate(a.aCarryIRPriorLienVariable, ger_recovery_reads::kCarryIRPriorLienVariable,
+                                  a.aCarryIRPriorLienCap, ger_recovery_reads::kCarryIRPriorLienCap, loanRate, s, row) *
                         time;
         LUMO_COLUMN(dc, cCarryExternal, row).SetNumber(row, carryExternal);
     }

@@ -85,6 +85,7 @@ std::string SafeFileNamePart(const std::string& text) {
 std::string AmortisationFileName(const Assumptions& assumptions, int key, const std::string& logicalGroup) {
     const LookupList& scenarios = assumptions.GetLookupList("lstStressScenarios");
     const std::vector<int>& codes = scenarios.ValueCodes();
+    // not a loan's value: the scenario's name, by its key
     const std::string scenario = std::find(codes.begin(), codes.end(), key) != codes.end()
                                      ? scenarios.GetNameOfValue(key)
                                      : IntToString(key);

@@ -3,6 +3,14 @@
 #include <stdexcept>
 
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ita_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsITA::List;
+const WordRead kPropertyType{kOwn, "propPropertyType", "Residential|"};
+}  // namespace ita_reads
 
 AlgoITA::AlgoITA(AssumptionsITA* assumptions) : AlgoCountryBase(assumptions), italian_(assumptions) {}
 
@@ -13,5 +21,5 @@ void AlgoITA::SetCountryDataContainer(DataContainer* table) {
 }
 
 bool AlgoITA::IsResidential(int row) const {
-    return ItemTextIs(LUMO_COLUMN(Ita(), propPropertyType, row), row, "Residential");
+    return ita_reads::kPropertyType.Is(ItemText(LUMO_COLUMN(Ita(), propPropertyType, row), row), "Residential");
 }

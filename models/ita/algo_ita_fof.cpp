@@ -12,10 +12,33 @@
 #include "engine/loan_reads.h"
 #include "models/ita/algo_ita.h"
 
-// What the servicer credit reads by a loan's value (engine/loan_reads.h).
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
 namespace ita_fof_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsITA::List;
+const SlotRead kFractionalLoanHit{kOwn, "aFractionalLoanHit", {ByScenario()}};
+const SlotRead kPaymethodHit{kOwn, "aPaymethodHit", {ByCode("loanPayMethod")}};
+const SlotRead kAggressiveLendingHit{kOwn, "aAggressiveLendingHit", {ByCode("loanUWSource")}};
+const WordRead kNationality{kOwn, "borrNationality", "ITA|"};
+const SlotRead kForeignBorrowerHit{kOwn, "aForeignBorrowerHit", {ByScenario()}};
+const WordRead kMortgageType{kOwn, "loanMortgageType", "IO|Italian Amortisation|French Amortisation|"};
+// The row counts the years from the longest down (never 0); the column is
+// the DTI class the borrower's region gives (aRegCodeDTIClITA).
+const SlotRead kSeasoningHit{kOwn, "aSeasoningHit", {ByBand("loanDateOrig"), ByCode("borrRegion2")}};
+const SlotRead kAmortisationMethodHit{kOwn, "aAmortisationMethodHit", {ByCode("loanAmortisationMethod"), ByScenario()}};
+const SlotRead kProductTypeHit{kOwn, "aProductTypeHit", {ByCode("loanProductType"), ByScenario()}};
+const SlotRead kRegionConcentrationPDHit{kOwn, "aRegionConcentrationPDHit", {ByCode("borrRegion2"), ByScenario()}};
+const SlotRead kProvinceConcentrationPDHit{kOwn, "aProvinceConcentrationPDHit", {ByCode("borrRegion1"), ByScenario()}};
+// In the order of kFlaggedHits.
+const SlotRead kFlaggedHits[] = {
+    {kOwn, "aDefaultableBorrowerHit", {ByScenario()}},
+    {kOwn, "aPublicEntityHit", {ByScenario()}},
+    {kOwn, "aOriginationPriorGroupHit", {ByScenario()}},
+    {kOwn, "aEmployeeLoanHit", {ByScenario()}},
+};
+const SlotRead kPreAmortisationHit{kOwn, "aPreAmortisationHit", {ByScenario()}};
+const SlotRead kOTMHit{kOwn, "aOTMHit", {ByScenario()}};
+const WordRead kEmploymentType{kOwn, "borrEmplType", "UNEMPLOYED|"};
 const SlotRead kServicerRating{kOwn, "aServicerRating", {ByCode("loanServicer")}};
 const SlotRead kPrimaryServicerCredit{
     kOwn, "aPrimaryServicerCredit", {ByCode("loanServicer", "lstServicerRatingsList"), ByScenario()}};
@@ -26,11 +49,12 @@ void AlgoITA::CalcPaymethodHit(int row) {
     const AssumptionsITA& a = Italian();
     if (IsTrue(LUMO_COLUMN(dc, loanFractionated, row), row))
         LUMO_COLUMN(dc, cFractionalLoanHit, row)
-            .SetNumber(row, TableEntry(a.aFractionalLoanHit, Scenario(), "aFractionalLoanHit", row));
+            .SetNumber(row,
+                       ita_fof_reads::kFractionalLoanHit(a.aFractionalLoanHit, loan_read::Scenario(Scenario()), row));
     // By payment method, the same in every scenario.
     LUMO_COLUMN(dc, cPaymethodHit, row)
-        .SetNumber(row, TableEntry(a.aPaymethodHit, LUMO_COLUMN(dc, loanPayMethod, row).GetInt(row), "aPaymethodHit",
-                                   row));
+        .SetNumber(row, ita_fof_reads::kPaymethodHit(a.aPaymethodHit,
+                                                     loan_read::Code(LUMO_COLUMN(dc, loanPayMethod, row), row), row));
 }
 
 // Italian seasoning is the good-performance adjustment.
@@ -40,16 +64,18 @@ void AlgoITA::CalcAggressiveLendingHit(int row) {
     DataContainerITA& dc = Ita();
     // By underwriting source, the same in every scenario.
     LUMO_COLUMN(dc, cAggressiveLendingHit, row)
-        .SetNumber(row, TableEntry(Italian().aAggressiveLendingHit, LUMO_COLUMN(dc, loanUWSource, row).GetInt(row),
-                                   "aAggressiveLendingHit", row));
+        .SetNumber(row,
+                   ita_fof_reads::kAggressiveLendingHit(Italian().aAggressiveLendingHit,
+                                                        loan_read::Code(LUMO_COLUMN(dc, loanUWSource, row), row), row));
 }
 
 void AlgoITA::CalcForeignBorrowerHit(int row) {
     DataContainerITA& dc = Ita();
     LUMO_COLUMN(dc, cForeignBorrowerHit, row)
-        .SetNumber(row, ItemTextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ITA")
+        .SetNumber(row, ita_fof_reads::kNationality.Is(ItemText(LUMO_COLUMN(dc, borrNationality, row), row), "ITA")
                             ? 1.0
-                            : TableEntry(Italian().aForeignBorrowerHit, Scenario(), "aForeignBorrowerHit", row));
+                            : ita_fof_reads::kForeignBorrowerHit(Italian().aForeignBorrowerHit,
+                                                                 loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoITA::CalcGoodPerformanceAdj(int row) {
@@ -61,9 +87,9 @@ void AlgoITA::CalcGoodPerformanceAdj(int row) {
     const DataFieldBase& worstArrears = LUMO_COLUMN(dc, loanWorstArrearsLast5yAmt, row);
     const DataFieldBase& mortgageType = LUMO_COLUMN(dc, loanMortgageType, row);
     const bool qualifies = !worstArrears.IsNull(row) && worstArrears.GetNumber(row) <= 0 &&
-                           !ItemTextIs(mortgageType, row, "IO") &&
-                           (ItemTextIs(mortgageType, row, "Italian Amortisation") ||
-                            ItemTextIs(mortgageType, row, "French Amortisation"));
+                           !ita_fof_reads::kMortgageType.Is(ItemText(mortgageType, row), "IO") &&
+                           (ita_fof_reads::kMortgageType.Is(ItemText(mortgageType, row), "Italian Amortisation") ||
+                            ita_fof_reads::kMortgageType.Is(ItemText(mortgageType, row), "French Amortisation"));
     if (!qualifies) return;
 
     // Full years of performance up to the year before the run, at most one
@@ -74,9 +100,12 @@ void AlgoITA::CalcGoodPerformanceAdj(int row) {
                       YearOfDayNumber(LUMO_COLUMN(dc, loanDateOrig, row).GetInt(row));
     const int seasoned = std::max(RoundToInt(std::min(years, longest)), 0);
     LUMO_COLUMN(dc, cGoodPerformanceAdj, row)
-        .SetNumber(row, TableEntry(a.aSeasoningHit, totalYears - seasoned,
-                                   TruncatedIndex(LUMO_COLUMN(dc, cDTIClass, row).GetValue(row)), "aSeasoningHit",
-                                   row));
+        .SetNumber(row,
+                   ita_fof_reads::kSeasoningHit(
+                       a.aSeasoningHit, loan_read::Band(totalYears - seasoned, &LUMO_COLUMN(dc, loanDateOrig, row)),
+                       loan_read::Derived(TruncatedIndex(LUMO_COLUMN(dc, cDTIClass, row).GetValue(row)),
+                                          LUMO_COLUMN(dc, borrRegion2, row)),
+                       row));
 }
 
 namespace {
@@ -89,11 +118,10 @@ struct FlaggedHit {
     const std::vector<double> AssumptionsITA::*values;
     const char* flagName;
     const char* hitName;
-    const char* valuesName;
 };
 
 #define LUMO_ITA_FLAGGED(flag, hit, values) \
-    FlaggedHit{&DataContainerITA::flag, &DataContainerITA::hit, &AssumptionsITA::values, #flag, #hit, #values}
+    FlaggedHit { &DataContainerITA::flag, &DataContainerITA::hit, &AssumptionsITA::values, #flag, #hit }
 const FlaggedHit kFlaggedHits[] = {
     LUMO_ITA_FLAGGED(borrFlagDefaultable, cDefaultableBorrowerHit, aDefaultableBorrowerHit),
     LUMO_ITA_FLAGGED(loanFlagPublicEntity, cPublicEntityHit, aPublicEntityHit),
@@ -130,33 +158,41 @@ void AlgoITA::CalcCountryFoFHits(int row) {
     const AssumptionsITA& a = Italian();
     const int s = Scenario();
 
-    LUMO_COLUMN(dc, cAmortisationMethodHit, row)
-        .SetNumber(row, TableEntry(a.aAmortisationMethodHit, LUMO_COLUMN(dc, loanAmortisationMethod, row).GetInt(row),
-                                   s, "aAmortisationMethodHit", row));
-    LUMO_COLUMN(dc, cProductTypeHit, row)
-        .SetNumber(row, TableEntry(a.aProductTypeHit, LUMO_COLUMN(dc, loanProductType, row).GetInt(row), s,
-                                   "aProductTypeHit", row));
-    LUMO_COLUMN(dc, cRegionConcentrationPDHit, row)
-        .SetNumber(row, TableEntry(a.aRegionConcentrationPDHit, LUMO_COLUMN(dc, borrRegion2, row).GetInt(row), s,
-                                   "aRegionConcentrationPDHit", row));
-    LUMO_COLUMN(dc, cProvinceConcentrationPDHit, row)
-        .SetNumber(row, TableEntry(a.aProvinceConcentrationPDHit, LUMO_COLUMN(dc, borrRegion1, row).GetInt(row), s,
-                                   "aProvinceConcentrationPDHit", row));
+    const loan_read::Index scenario = loan_read::Scenario(s);
 
-    for (const FlaggedHit& flagged : kFlaggedHits) {
+    LUMO_COLUMN(dc, cAmortisationMethodHit, row)
+        .SetNumber(row, ita_fof_reads::kAmortisationMethodHit(
+                            a.aAmortisationMethodHit,
+                            loan_read::Code(LUMO_COLUMN(dc, loanAmortisationMethod, row), row), scenario, row));
+    LUMO_COLUMN(dc, cProductTypeHit, row)
+        .SetNumber(row,
+                   ita_fof_reads::kProductTypeHit(
+                       a.aProductTypeHit, loan_read::Code(LUMO_COLUMN(dc, loanProductType, row), row), scenario, row));
+    LUMO_COLUMN(dc, cRegionConcentrationPDHit, row)
+        .SetNumber(row, ita_fof_reads::kRegionConcentrationPDHit(
+                            a.aRegionConcentrationPDHit, loan_read::Code(LUMO_COLUMN(dc, borrRegion2, row), row),
+                            scenario, row));
+    LUMO_COLUMN(dc, cProvinceConcentrationPDHit, row)
+        .SetNumber(row, ita_fof_reads::kProvinceConcentrationPDHit(
+                            a.aProvinceConcentrationPDHit, loan_read::Code(LUMO_COLUMN(dc, borrRegion1, row), row),
+                            scenario, row));
+
+    static_assert(std::size(kFlaggedHits) == std::size(ita_fof_reads::kFlaggedHits));
+    for (std::size_t k = 0; k < std::size(kFlaggedHits); ++k) {
+        const FlaggedHit& flagged = kFlaggedHits[k];
         if (IsTrue(BoundColumn(dc.*flagged.flag, flagged.flagName, row), row))
             BoundColumn(dc.*flagged.hit, flagged.hitName, row)
-                .SetNumber(row, TableEntry(a.*flagged.values, s, flagged.valuesName, row));
+                .SetNumber(row, ita_fof_reads::kFlaggedHits[k](a.*flagged.values, scenario, row));
     }
     // The five other hits of the base, after the Italian flags.
     CalcFlaggedOtherHits(row, 5);
     // A pre-amortising period counts when its end date is given.
     if (!LUMO_COLUMN(dc, loanPreAmortizingEndDate, row).IsNull(row))
         LUMO_COLUMN(dc, cPreAmortizingHit, row)
-            .SetNumber(row, TableEntry(a.aPreAmortisationHit, s, "aPreAmortisationHit", row));
+            .SetNumber(row, ita_fof_reads::kPreAmortisationHit(a.aPreAmortisationHit, scenario, row));
     // Original terms longer than the threshold, in years.
     if (LUMO_COLUMN(dc, cOTM, row).GetValue(row) / 12 > a.aOTMHitMinPeriod)
-        LUMO_COLUMN(dc, cOTMHit, row).SetNumber(row, TableEntry(a.aOTMHit, s, "aOTMHit", row));
+        LUMO_COLUMN(dc, cOTMHit, row).SetNumber(row, ita_fof_reads::kOTMHit(a.aOTMHit, scenario, row));
 
     DataFieldDecimal& total = LUMO_COLUMN(dc, cFoFHitTotal, row);
     double product = total.GetValue(row);
@@ -167,7 +203,7 @@ void AlgoITA::CalcCountryFoFHits(int row) {
 
 void AlgoITA::AdjustFoFAdjperLoan(int row) {
     DataContainerITA& dc = Ita();
-    if (ItemTextIs(LUMO_COLUMN(dc, borrEmplType, row), row, "UNEMPLOYED"))
+    if (ita_fof_reads::kEmploymentType.Is(ItemText(LUMO_COLUMN(dc, borrEmplType, row), row), "UNEMPLOYED"))
         LUMO_COLUMN(dc, cFoFAdjperLoan, row).SetNumber(row, 1.0);
 }
 

@@ -5,18 +5,29 @@
 #include <algorithm>
 
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/ita/algo_ita.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ita_loss_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsITA::List;
+const SlotRead kTribunalTimingTable{kOwn, "aTribunalTimingTable", {ByCode("propRegion2")}};
+const SlotRead kForeclosureCostVariableTable{kOwn, "aForeclosureCostVariableTable", {ByScenario()}};
+const SlotRead kCapRR{kOwn, "aCapRR", {ByScenario()}};
+}  // namespace ita_loss_reads
 
 void AlgoITA::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     DataContainerITA& dc = Ita();
     const AssumptionsITA& a = Italian();
 
     DataFieldDecimal& tribunalTiming = LUMO_COLUMN(dc, cTribunalTiming, row);
-    tribunalTiming.SetNumber(row, TableEntry(a.aTribunalTimingTable, LUMO_COLUMN(dc, propRegion2, row).GetInt(row),
-                                             "aTribunalTimingTable", row));
+    tribunalTiming.SetNumber(
+        row, ita_loss_reads::kTribunalTimingTable(a.aTribunalTimingTable,
+                                                  loan_read::Code(LUMO_COLUMN(dc, propRegion2, row), row), row));
     DataFieldDecimal& costVariable = LUMO_COLUMN(dc, cForeclosureCostVariable, row);
-    costVariable.SetNumber(
-        row, TableEntry(a.aForeclosureCostVariableTable, Scenario(), "aForeclosureCostVariableTable", row));
+    costVariable.SetNumber(row, ita_loss_reads::kForeclosureCostVariableTable(a.aForeclosureCostVariableTable,
+                                                                              loan_read::Scenario(Scenario()), row));
     DataFieldDecimal& horizonLegal = LUMO_COLUMN(dc, cCarryTimeHorizonLegal, row);
     horizonLegal.SetNumber(row, tribunalTiming.GetValue(row));
     DataFieldDecimal& horizonDpo = LUMO_COLUMN(dc, cCarryTimeHorizonDPO, row);
@@ -68,7 +79,7 @@ void AlgoITA::CalcLoanRRAndLS(int row) {
                               LUMO_COLUMN(dc, cPropertyValueAdjRRCond3, row).GetValue(row) *
                               LUMO_COLUMN(dc, cPropertyValueAdjRRCond4, row).GetValue(row) *
                               LUMO_COLUMN(dc, cMVDPropValuerHit, row).GetValue(row);
-    const double cap = TableEntry(a.aCapRR, Scenario(), "aCapRR", row);
+    const double cap = ita_loss_reads::kCapRR(a.aCapRR, loan_read::Scenario(Scenario()), row);
 
     // Net sale value (with the loan's own jumbo adjustment), the proceeds
     // after the insurance cost, and the mortgage amount that bounds them.

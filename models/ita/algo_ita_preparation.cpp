@@ -7,7 +7,22 @@
 #include "core/rounding.h"
 #include "core/table_slots.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/ita/algo_ita.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ita_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsITA::List;
+const SlotRead kPropertyJRegion{kOwn, "aRegionsToJRegions", {ByCode("propRegion2")}};
+const SlotRead kBorrowerJRegion{kOwn, "aRegionsToJRegions", {ByCode("borrRegion2")}};
+// The row is the region's (cRegionIndex, the property's region); the column
+// the year of the valuation, counted from the index start (1), at most the
+// year of the index end.
+const SlotRead kIndexTable{kOwn, "aIndexTable", {ByCode("cRegionIndex"), ByBand("propValueDateOrig")}};
+const Through kRegionIndex{kOwn, "cRegionIndex", "propRegion2"};
+const SlotRead kRegCodeDTIClITA{kOwn, "aRegCodeDTIClITA", {ByCode("borrRegion2")}};
+}  // namespace ita_preparation_reads
 
 void AlgoITA::CalcLoanPreCountry(int row) {
     DataContainerITA& dc = Ita();
@@ -27,7 +42,8 @@ void AlgoITA::CalcLoanPreCountry(int row) {
     LUMO_COLUMN(dc, cRegionJumbo, row)
         .SetInt(row, propertyRegion.IsNull(row)
                          ? kDefaultRegion
-                         : RoundToInt(TableEntry(a.aRegionsToJRegions, region, "aRegionsToJRegions", row)));
+                         : RoundToInt(ita_preparation_reads::kPropertyJRegion(
+                               a.aRegionsToJRegions, loan_read::Code(propertyRegion, row), row)));
 
     // A borrower's region beyond the table counts as the default region: the
     // slot past the last region a Cell gives is beyond it too. Region 0
@@ -39,7 +55,8 @@ void AlgoITA::CalcLoanPreCountry(int row) {
     LUMO_COLUMN(dc, cRptRegionMacroBorr, row)
         .SetNumber(row, borrowerRegion.IsNull(row) || beyond
                             ? kDefaultRegion
-                            : RoundToInt(TableEntry(a.aRegionsToJRegions, borrowerCode, "aRegionsToJRegions", row)));
+                            : RoundToInt(ita_preparation_reads::kBorrowerJRegion(
+                                  a.aRegionsToJRegions, loan_read::Code(borrowerRegion, row), row)));
 
     // Writes into the input columns, which later steps read as given.
     DataFieldBase& balOrigAdj = LUMO_COLUMN(dc, loanBalOrigAdj, row);
@@ -74,15 +91,17 @@ void AlgoITA::CalcPropIndex(int row) {
     // last column the year of its end date.
     const int startYear = YearOfDayNumber(a.aIndexStartDate.GetDayNumber());
     const int endYear = YearOfDayNumber(a.aIndexEndDate.GetDayNumber());
-    const int valuationYear = YearOfDayNumber(LUMO_COLUMN(dc, propValueDateOrig, row).GetInt(row));
+    const DataFieldBase& valuationDate = LUMO_COLUMN(dc, propValueDateOrig, row);
+    const int valuationYear = YearOfDayNumber(valuationDate.GetInt(row));
     const int last = endYear - startYear + 1;
     const int column = std::min(RoundToInt(std::max(startYear, valuationYear) - startYear + 1), last);
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const loan_read::Index region = loan_read::Code(LUMO_COLUMN(dc, cRegionIndex, row), row);
     DataFieldDecimal& indexOrig = LUMO_COLUMN(dc, cIndexOrig, row);
     DataFieldDecimal& indexClose = LUMO_COLUMN(dc, cIndexClose, row);
     Guarded("aIndexTable", row, [&] {
-        indexOrig.SetNumber(row, TableEntry(a.aIndexTable, region, column, "aIndexTable", row));
-        indexClose.SetNumber(row, TableEntry(a.aIndexTable, region, last, "aIndexTable", row));
+        const auto& index = ita_preparation_reads::kIndexTable;
+        indexOrig.SetNumber(row, index(a.aIndexTable, region, loan_read::Band(column, &valuationDate), row));
+        indexClose.SetNumber(row, index(a.aIndexTable, region, loan_read::Band(last), row));
     });
 }
 
@@ -118,6 +137,6 @@ void AlgoITA::CalcLTV(int row) {
 void AlgoITA::CalcDTIClass(int row) {
     DataContainerITA& dc = Ita();
     LUMO_COLUMN(dc, cDTIClass, row)
-        .SetNumber(row, TableEntry(Italian().aRegCodeDTIClITA, LUMO_COLUMN(dc, borrRegion2, row).GetInt(row),
-                                   "aRegCodeDTIClITA", row));
+        .SetNumber(row, ita_preparation_reads::kRegCodeDTIClITA(
+                            Italian().aRegCodeDTIClITA, loan_read::Code(LUMO_COLUMN(dc, borrRegion2, row), row), row));
 }

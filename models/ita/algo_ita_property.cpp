@@ -3,10 +3,49 @@
 // loan, the capped total, and the values after the decline.
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/ita/algo_ita.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ita_property_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsITA::List;
+// The scenario's worst decline over the table's regions (and property
+// types), taken for a loan on several properties: named as the table it is
+// taken from.
+const SlotRead kWorstMVD{kOwn, "aMVDTable", {ByScenario()}};
+const SlotRead kWorstCMBSRVDNew{kOwn, "aCMBSRVDTableNew", {ByScenario()}};
+const SlotRead kWorstCMBSRVDOld{kOwn, "aCMBSRVDTableOld", {ByScenario()}};
+const SlotRead kMVDTable{kOwn, "aMVDTable", {ByCode("cRegionMVD"), ByScenario()}};
+const Through kRegionMVD{kOwn, "cRegionMVD", "propRegion2"};
+const SlotRead kPropertyTypeGroups{kOwn, "aPropertyTypeGroups", {ByCode("propPropertyType")}};
+// IDX2, the group aPropertyTypeGroups gives the property type.
+const SlotRead kCMBSRVDTableNew{
+    kOwn, "aCMBSRVDTableNew", {ByCode("propRegion2"), ByCode("propPropertyType"), ByScenario()}};
+const SlotRead kIndexJRegion{kOwn, "aRegionsToJRegions", {ByCode("cRegionIndex")}};
+// IDX2, the jumbo region aRegionsToJRegions gives the index region.
+const SlotRead kCMBSRVDTableOld{
+    kOwn, "aCMBSRVDTableOld", {ByCode("propPropertyType"), ByCode("cRegionIndex"), ByScenario()}};
+const SlotRead kRegionConcentrationMVDHit{kOwn, "aRegionConcentrationMVDHit", {ByCode("propRegion2"), ByScenario()}};
+const SlotRead kProvinceConcentrationMVDHit{
+    kOwn, "aProvinceConcentrationMVDHit", {ByCode("propRegion1"), ByScenario()}};
+const SlotRead kPropValuerMVDHitITA{kOwn, "aPropValuerMVDHitITA", {ByCode("propValuationTypeOrig")}};
+// The jumbo region is the one aRegionsToJRegions gives the property's region.
+const SlotRead kJRegions{kOwn, "aJRegions", {ByCode("cRegionJumbo")}};
+const Through kRegionJumbo{kOwn, "cRegionJumbo", "propRegion2"};
+const SlotRead kJumboAdj{kOwn, "aJumboAdj", {ByBand("cIndexedPropValue"), ByScenario()}};
+// In the order of kValueConditions.
+const SlotRead kValueConditions[] = {
+    {kOwn, "aPropertyValueAdjRRCond1", {ByScenario()}},
+    {kOwn, "aPropertyValueAdjRRCond2", {ByScenario()}},
+    {kOwn, "aPropertyValueAdjRRCond3", {ByScenario()}},
+    {kOwn, "aPropertyValueAdjRRCond4", {ByScenario()}},
+};
+}  // namespace ita_property_reads
 
 void AlgoITA::CalcBaseMVD(int row) {
     DataContainerITA& dc = Ita();
@@ -17,27 +56,33 @@ void AlgoITA::CalcBaseMVD(int row) {
 
     // A loan on several properties takes the scenario's worst decline.
     if (IsTrue(LUMO_COLUMN(dc, loanFlagMultiProperty, row), row) && a.aUseMaxMVDforMultiProp) {
-        baseMvd.SetNumber(row, residential ? TableEntry(a.maxMVDByScenario_, s, "aMVDTable", row)
-                                           : TableEntry(a.maxCMBSRVDByScenario_, s,
-                                                        a.aUseCMBSRVDTableForMVDNew ? "aCMBSRVDTableNew"
-                                                                                    : "aCMBSRVDTableOld",
-                                                        row));
+        const loan_read::SlotRead& worst = residential                   ? ita_property_reads::kWorstMVD
+                                           : a.aUseCMBSRVDTableForMVDNew ? ita_property_reads::kWorstCMBSRVDNew
+                                                                         : ita_property_reads::kWorstCMBSRVDOld;
+        baseMvd.SetNumber(
+            row, worst(residential ? a.maxMVDByScenario_ : a.maxCMBSRVDByScenario_, loan_read::Scenario(s), row));
         return;
     }
     if (residential) {
         baseMvd.SetNumber(
-            row, TableEntry(a.aMVDTable, LUMO_COLUMN(dc, cRegionMVD, row).GetInt(row), s, "aMVDTable", row));
+            row, ita_property_reads::kMVDTable(a.aMVDTable, loan_read::Code(LUMO_COLUMN(dc, cRegionMVD, row), row),
+                                               loan_read::Scenario(s), row));
         return;
     }
-    const int propertyType = LUMO_COLUMN(dc, propPropertyType, row).GetInt(row);
+    const DataFieldBase& propertyType = LUMO_COLUMN(dc, propPropertyType, row);
     if (a.aUseCMBSRVDTableForMVDNew) {
-        const int group = TruncatedIndex(TableEntry(a.aPropertyTypeGroups, propertyType, "aPropertyTypeGroups", row));
-        baseMvd.SetNumber(row, TableEntry(a.aCMBSRVDTableNew, LUMO_COLUMN(dc, propRegion2, row).GetInt(row), group, s,
-                                          "aCMBSRVDTableNew", row));
+        const int group = TruncatedIndex(
+            ita_property_reads::kPropertyTypeGroups(a.aPropertyTypeGroups, loan_read::Code(propertyType, row), row));
+        baseMvd.SetNumber(row, ita_property_reads::kCMBSRVDTableNew(
+                                   a.aCMBSRVDTableNew, loan_read::Code(LUMO_COLUMN(dc, propRegion2, row), row),
+                                   loan_read::Derived(group, propertyType), loan_read::Scenario(s), row));
     } else {
-        const int jumboRegion = TruncatedIndex(TableEntry(
-            a.aRegionsToJRegions, LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row), "aRegionsToJRegions", row));
-        baseMvd.SetNumber(row, TableEntry(a.aCMBSRVDTableOld, propertyType, jumboRegion, s, "aCMBSRVDTableOld", row));
+        const DataFieldBase& indexRegion = LUMO_COLUMN(dc, cRegionIndex, row);
+        const int jumboRegion = TruncatedIndex(
+            ita_property_reads::kIndexJRegion(a.aRegionsToJRegions, loan_read::Code(indexRegion, row), row));
+        baseMvd.SetNumber(row, ita_property_reads::kCMBSRVDTableOld(
+                                   a.aCMBSRVDTableOld, loan_read::Code(propertyType, row),
+                                   loan_read::Derived(jumboRegion, indexRegion), loan_read::Scenario(s), row));
     }
 }
 
@@ -49,25 +94,33 @@ void AlgoITA::CalcMVDHits(int row) {
     DataContainerITA& dc = Ita();
     const AssumptionsITA& a = Italian();
     const int s = Scenario();
+    const loan_read::Index scenario = loan_read::Scenario(s);
     LUMO_COLUMN(dc, cMVDRegionHit, row)
-        .SetNumber(row, TableEntry(a.aRegionConcentrationMVDHit, LUMO_COLUMN(dc, propRegion2, row).GetInt(row), s,
-                                   "aRegionConcentrationMVDHit", row));
+        .SetNumber(row, ita_property_reads::kRegionConcentrationMVDHit(
+                            a.aRegionConcentrationMVDHit, loan_read::Code(LUMO_COLUMN(dc, propRegion2, row), row),
+                            scenario, row));
     // The Italian column of the name, not the base's.
     LUMO_COLUMN(dc, cMVDProvinceHit, row)
-        .SetNumber(row, TableEntry(a.aProvinceConcentrationMVDHit, LUMO_COLUMN(dc, propRegion1, row).GetInt(row), s,
-                                   "aProvinceConcentrationMVDHit", row));
+        .SetNumber(row, ita_property_reads::kProvinceConcentrationMVDHit(
+                            a.aProvinceConcentrationMVDHit, loan_read::Code(LUMO_COLUMN(dc, propRegion1, row), row),
+                            scenario, row));
     LUMO_COLUMN(dc, cMVDPropValuerHit, row)
-        .SetNumber(row, TableEntry(a.aPropValuerMVDHitITA, LUMO_COLUMN(dc, propValuationTypeOrig, row).GetInt(row),
-                                   "aPropValuerMVDHitITA", row));
+        .SetNumber(row,
+                   ita_property_reads::kPropValuerMVDHitITA(
+                       a.aPropValuerMVDHitITA, loan_read::Code(LUMO_COLUMN(dc, propValuationTypeOrig, row), row), row));
     LUMO_COLUMN(dc, cIndexedPropValueAdj, row)
         .SetNumber(row, LUMO_COLUMN(dc, cIndexedPropValueForJH, row).GetValue(row));
 
+    // A jumbo region of 0 comes from aRegionsToJRegions, whose read said it.
+    const DataFieldBase& jumboRegion = LUMO_COLUMN(dc, cRegionJumbo, row);
     const SpectrumClass& bands =
-        TableEntry(a.aJRegions, LUMO_COLUMN(dc, cRegionJumbo, row).GetInt(row), "aJRegions", row);
+        ita_property_reads::kJRegions(a.aJRegions, loan_read::Derived(jumboRegion.GetInt(row), jumboRegion), row);
+    const DataFieldDecimal& indexed = LUMO_COLUMN(dc, cIndexedPropValue, row);
     DataFieldDecimal& jumboClass = LUMO_COLUMN(dc, cJumboAdjClass, row);
-    jumboClass.SetNumber(row, bands.GetBandID(LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row)));
+    jumboClass.SetNumber(row, bands.GetBandID(indexed.GetValue(row)));
     LUMO_COLUMN(dc, cJumboAdj, row)
-        .SetNumber(row, TableEntry(a.aJumboAdj, TruncatedIndex(jumboClass.GetValue(row)), s, "aJumboAdj", row));
+        .SetNumber(row, ita_property_reads::kJumboAdj(a.aJumboAdj, loan_read::Band(jumboClass.GetValue(row), &indexed),
+                                                      scenario, row));
 }
 
 void AlgoITA::CalcMVDHitTotal(int row) {
@@ -99,12 +152,12 @@ struct ValueCondition {
     const std::vector<double> AssumptionsITA::*values;
     const char* flagName;
     const char* factorName;
-    const char* valuesName;
 };
-#define LUMO_ITA_CONDITION(k)                                                                           \
-    ValueCondition{&DataContainerITA::loanPropertyValueAdjRRCond##k, &DataContainerITA::cPropertyValueAdjRRCond##k, \
-                   &AssumptionsITA::aPropertyValueAdjRRCond##k, "loanPropertyValueAdjRRCond" #k,                  \
-                   "cPropertyValueAdjRRCond" #k, "aPropertyValueAdjRRCond" #k}
+#define LUMO_ITA_CONDITION(k)                                                                                          \
+    ValueCondition {                                                                                                   \
+        &DataContainerITA::loanPropertyValueAdjRRCond##k, &DataContainerITA::cPropertyValueAdjRRCond##k,               \
+            &AssumptionsITA::aPropertyValueAdjRRCond##k, "loanPropertyValueAdjRRCond" #k, "cPropertyValueAdjRRCond" #k \
+    }
 const ValueCondition kValueConditions[] = {LUMO_ITA_CONDITION(1), LUMO_ITA_CONDITION(2), LUMO_ITA_CONDITION(3),
                                            LUMO_ITA_CONDITION(4)};
 #undef LUMO_ITA_CONDITION
@@ -118,10 +171,13 @@ void AlgoITA::CalcPropValuePostMVDAdj(int row) {
 
     // P: the four conditions and the valuer's hit.
     double adjustment = 1.0;
-    for (const ValueCondition& condition : kValueConditions) {
+    static_assert(std::size(kValueConditions) == std::size(ita_property_reads::kValueConditions));
+    for (std::size_t k = 0; k < std::size(kValueConditions); ++k) {
+        const ValueCondition& condition = kValueConditions[k];
         DataFieldDecimal& factor = BoundColumn(dc.*condition.factor, condition.factorName, row);
         if (IsTrue(BoundColumn(dc.*condition.flag, condition.flagName, row), row))
-            factor.SetNumber(row, TableEntry(a.*condition.values, s, condition.valuesName, row));
+            factor.SetNumber(row,
+                             ita_property_reads::kValueConditions[k](a.*condition.values, loan_read::Scenario(s), row));
         adjustment *= factor.GetValue(row);
     }
     adjustment *= LUMO_COLUMN(dc, cMVDPropValuerHit, row).GetValue(row);

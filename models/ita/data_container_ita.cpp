@@ -52,10 +52,5 @@ constexpr std::string_view kItaColumnsRead[] = {
 TapeColumnsRead DataContainerITA::TapeColumnsTheModelReads() const {
     TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
     for (const std::string_view name : kItaColumnsRead) columns.push_back({name});
-    // The texts the steps compare with words of their own.
-    CompareWords(columns, "borrNationality", "ITA|");
-    CompareWords(columns, "loanMortgageType", "IO|Italian Amortisation|French Amortisation|");
-    CompareWords(columns, "borrEmplType", "UNEMPLOYED|");
-    CompareWords(columns, "propPropertyType", "Residential|");
     return columns;
 }

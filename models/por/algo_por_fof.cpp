@@ -3,7 +3,16 @@
 #include <algorithm>
 
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/por/algo_por.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace por_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsPOR::List;
+const SlotRead kSustitutionHit{kOwn, "aSustitutionHit", {ByScenario()}};
+const SlotRead kPayHolidayHit{kOwn, "aPayHolidayHit", {ByScenario()}};
+}  // namespace por_fof_reads
 #include "models/common/good_performance.h"
 
 // The arrears hit does not apply in Portugal.
@@ -45,12 +54,12 @@ void AlgoPOR::CalcCountryFoFHits(int row) {
     const DataFieldDecimal& other1 = LUMO_COLUMN(dc, cOther1Hit, row);
     const DataFieldDecimal& other2 = LUMO_COLUMN(dc, cOther2Hit, row);
     DataFieldDecimal& substitution = LUMO_COLUMN(dc, cSustitutionHit, row);
-    substitution.SetNumber(row, TableEntry(a.aSustitutionHit, s, "aSustitutionHit", row));
+    substitution.SetNumber(row, por_fof_reads::kSustitutionHit(a.aSustitutionHit, loan_read::Scenario(s), row));
     // Without a holiday length the hit keeps what the flag "loanPayHoliday"
     // gave it in the default first-time-buyer step.
     DataFieldDecimal& payHoliday = LUMO_COLUMN(dc, cPayHolidayHit, row);
     if (LUMO_COLUMN(dc, loanLengthOfPaymentHoliday, row).GetNumber(row) > 0)
-        payHoliday.SetNumber(row, TableEntry(a.aPayHolidayHit, s, "aPayHolidayHit", row));
+        payHoliday.SetNumber(row, por_fof_reads::kPayHolidayHit(a.aPayHolidayHit, loan_read::Scenario(s), row));
 
     // The default product already holds the arrears and payment holiday
     // hits: both count twice, so a payment holiday hit counts squared.

@@ -7,7 +7,18 @@
 
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/por/algo_por.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace por_income_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsPOR::List;
+// By the band of the gross income taxed: the primary borrower's or the
+// guarantor's.
+const SlotRead kTaxTableCumul{kOwn, "aTaxTableCumul", {ByBand("borrPrimaryGrossIncome|guarGrossIncome")}};
+const SlotRead kTaxTable{kOwn, "aTaxTable", {ByBand("borrPrimaryGrossIncome|guarGrossIncome")}};
+}  // namespace por_income_reads
 
 void AlgoPOR::CalcIncomeTax(int row) {
     DataContainerPOR& dc = Por();
@@ -16,7 +27,8 @@ void AlgoPOR::CalcIncomeTax(int row) {
     // Social security on the whole income, the tax due up to the band's lower
     // bound (cut to whole euros) and the band's rate on the rest. An income of
     // 0 or less leaves the tax as it was.
-    auto tax = [&](double income, DataFieldDecimal& out) {
+    auto tax = [&](const DataFieldBase& gross, DataFieldDecimal& out) {
+        const double income = gross.GetNumber(row);
         if (!(income > 0)) return;
         const SpectrumClass& bands = BoundSpectrum(a.lstIncomeTaxClass, "lstIncomeTaxClass", row);
         const int band = TruncatedIndex(bands.GetBandID(income));
@@ -24,13 +36,13 @@ void AlgoPOR::CalcIncomeTax(int row) {
         if (position < 0 || position >= bands.GetNumberOfBounds())
             throw std::out_of_range(AssumptionFailureText("lstIncomeTaxClass", row));
         const double lowerBound = std::trunc(bands.GetLowerBound(position));
-        const double dueBelow = TableEntry(a.aTaxTableCumul, band, "aTaxTableCumul", row);
-        const double rate = TableEntry(a.aTaxTable, band, "aTaxTable", row);
+        const double dueBelow = por_income_reads::kTaxTableCumul(a.aTaxTableCumul, loan_read::Band(band, &gross), row);
+        const double rate = por_income_reads::kTaxTable(a.aTaxTable, loan_read::Band(band, &gross), row);
         out.SetNumber(row, income * a.aSocialSecurityContribution + dueBelow + (income - lowerBound) * rate);
     };
     // The secondary borrower's tax is not computed.
-    tax(LUMO_COLUMN(dc, borrPrimaryGrossIncome, row).GetNumber(row), LUMO_COLUMN(dc, cPriBorrTax, row));
-    tax(LUMO_COLUMN(dc, guarGrossIncome, row).GetNumber(row), LUMO_COLUMN(dc, cGuarTax, row));
+    tax(LUMO_COLUMN(dc, borrPrimaryGrossIncome, row), LUMO_COLUMN(dc, cPriBorrTax, row));
+    tax(LUMO_COLUMN(dc, guarGrossIncome, row), LUMO_COLUMN(dc, cGuarTax, row));
 }
 
 void AlgoPOR::CalcDTIClass(int row) {

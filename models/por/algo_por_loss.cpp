@@ -5,7 +5,17 @@
 #include <algorithm>
 
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/por/algo_por.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace por_loss_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsPOR::List;
+const SlotRead kForeclosureCostVariableTable{
+    kOwn, "aForeclosureCostVariableTable", {ByBand("cIndexedPropValuePostMVDAdj")}};
+const SlotRead kCarryTimeHorizon{kOwn, "aCarryTimeHorizon", {ByScenario()}};
+}  // namespace por_loss_reads
 
 void AlgoPOR::CalcMVDHitTotal(int row) {
     DataContainerPOR& dc = Por();
@@ -20,18 +30,23 @@ void AlgoPOR::CalcMVDHitTotal(int row) {
 void AlgoPOR::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     DataContainerPOR& dc = Por();
     const AssumptionsPOR& a = Portuguese();
-    const double stressedValue = LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row).GetValue(row);
+    const DataFieldDecimal& stressed = LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row);
+    const double stressedValue = stressed.GetValue(row);
 
     // A variable cost by value band; there is no fixed cost.
     DataFieldDecimal& costRate = LUMO_COLUMN(dc, cForeclosureCostVariable, row);
-    costRate.SetNumber(row, TableEntry(a.aForeclosureCostVariableTable,
-                                       Band(a.lstForeclosureCostVarClass, "lstForeclosureCostVarClass", stressedValue, row),
-                                       "aForeclosureCostVariableTable", row));
+    costRate.SetNumber(
+        row, por_loss_reads::kForeclosureCostVariableTable(
+                 a.aForeclosureCostVariableTable,
+                 loan_read::Band(Band(a.lstForeclosureCostVarClass, "lstForeclosureCostVarClass", stressedValue, row),
+                                 &stressed),
+                 row));
     LUMO_COLUMN(dc, cForeclosureCost, row).SetNumber(row, stressedValue * costRate.GetValue(row));
 
     // The table gives months, the column years.
     DataFieldDecimal& carryYears = LUMO_COLUMN(dc, cCarryTimeHorizon, row);
-    carryYears.SetNumber(row, TableEntry(a.aCarryTimeHorizon, Scenario(), "aCarryTimeHorizon", row) / 12);
+    carryYears.SetNumber(
+        row, por_loss_reads::kCarryTimeHorizon(a.aCarryTimeHorizon, loan_read::Scenario(Scenario()), row) / 12);
 
     const double balance = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
     DataFieldDecimal& balanceForEAD = LUMO_COLUMN(dc, cLoanBalCurrForEAD, row);

@@ -6,7 +6,21 @@
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/por/algo_por.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace por_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsPOR::List;
+const SlotRead kRegionsToJRegions{kOwn, "aRegionsToJRegions", {ByCode("propRegion2")}};
+// The region the steps of the index, the decline and the jumbo test read is
+// the one aRegionsToJRegions gives the property's.
+const Through kRegionJumbo{kOwn, "cRegionJumbo", "propRegion2"};
+const Through kRegionIndex{kOwn, "cRegionIndex", "propRegion2"};
+const Through kRegionMVD{kOwn, "cRegionMVD", "propRegion2"};
+const WordRead kIRType{kOwn, "loanIRType", "FLOATING|FIXED|"};
+}  // namespace por_preparation_reads
 
 void AlgoPOR::CalcLoanPreCountry(int row) {
     DataContainerPOR& dc = Por();
@@ -18,10 +32,11 @@ void AlgoPOR::CalcLoanPreCountry(int row) {
 
     // One region code for the jumbo test, the house-price index and the
     // market value decline; an overridden column passes its own value on.
-    const int regionCode = LUMO_COLUMN(dc, propRegion2, row).GetInt(row);
+    const loan_read::Index regionCode = loan_read::Code(LUMO_COLUMN(dc, propRegion2, row), row);
     DataFieldInteger& regionJumbo = LUMO_COLUMN(dc, cRegionJumbo, row);
     DataFieldInteger& regionIndex = LUMO_COLUMN(dc, cRegionIndex, row);
-    regionJumbo.SetInt(row, RoundToInt(TableEntry(a.aRegionsToJRegions, regionCode, "aRegionsToJRegions", row)));
+    regionJumbo.SetInt(row,
+                       RoundToInt(por_preparation_reads::kRegionsToJRegions(a.aRegionsToJRegions, regionCode, row)));
     regionIndex.SetInt(row, regionJumbo.GetInt(row));
     LUMO_COLUMN(dc, cRegionMVD, row).SetInt(row, regionJumbo.GetInt(row));
     LUMO_COLUMN(dc, propRegion1, row).StoreNumber(row, regionIndex.GetInt(row));
@@ -62,8 +77,8 @@ void AlgoPOR::CalcMDI(int row) {
     // years, pay the reference rate plus the margin; any other loan its
     // effective rate.
     const DataFieldBase& rateType = LUMO_COLUMN(dc, loanIRType, row);
-    bool floating = PrintedTextIs(rateType, row, "FLOATING");
-    if (!floating && PrintedTextIs(rateType, row, "FIXED"))
+    bool floating = por_preparation_reads::kIRType.Is(PrintedText(rateType, row), "FLOATING");
+    if (!floating && por_preparation_reads::kIRType.Is(PrintedText(rateType, row), "FIXED"))
         floating = LUMO_COLUMN(dc, loanInterestResetDate, row).GetNumber(row) -
                        LUMO_COLUMN(dc, loanDateOrig, row).GetNumber(row) <
                    kShortFixedPeriodDays;

@@ -4,7 +4,17 @@
 
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/por/algo_por.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace por_property_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsPOR::List;
+// IDX1, the quarter of the valuation (1 the quarter of the index start); IDX2,
+// the region aRegionsToJRegions gives the property's (cRegionIndex).
+const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
+}  // namespace por_property_reads
 
 void AlgoPOR::CalcPropIndex(int row) {
     DataContainerPOR& dc = Por();
@@ -18,17 +28,21 @@ void AlgoPOR::CalcPropIndex(int row) {
     auto quarterRow = [&](int year, int quarter) { return 4 * (year - startYear) - startQuarter + quarter + 1; };
     const int lastRow = quarterRow(a.aIndexEndDate.GetYear(), a.aIndexEndDate.GetQuarter());
 
-    int valuationDay = LUMO_COLUMN(dc, propValueDateLatest, row).GetInt(row);
+    const DataFieldBase& valuationDate = LUMO_COLUMN(dc, propValueDateLatest, row);
+    int valuationDay = valuationDate.GetInt(row);
     if (valuationDay > endDay) valuationDay = endDay;
     if (valuationDay < startDay) valuationDay = startDay;
     const int valuationRow = std::min(quarterRow(YearOfDayNumber(valuationDay), QuarterOfDayNumber(valuationDay)), lastRow);
     const int runRow = std::min(quarterRow(a.aDateRun.GetYear(), a.aDateRun.GetQuarter()), lastRow);
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    // Region 0 comes from aRegionsToJRegions, whose read said it.
+    const DataFieldBase& regionIndex = LUMO_COLUMN(dc, cRegionIndex, row);
+    const loan_read::Index region = loan_read::Derived(regionIndex.GetInt(row), regionIndex);
     DataFieldDecimal& indexOrig = LUMO_COLUMN(dc, cIndexOrig, row);
     DataFieldDecimal& indexClose = LUMO_COLUMN(dc, cIndexClose, row);
     Guarded("aIndexTable", row, [&] {
-        indexOrig.SetNumber(row, TableEntry(a.aIndexTable, valuationRow, region, "aIndexTable", row));
-        indexClose.SetNumber(row, TableEntry(a.aIndexTable, runRow, region, "aIndexTable", row));
+        const auto& index = por_property_reads::kIndexTable;
+        indexOrig.SetNumber(row, index(a.aIndexTable, loan_read::Band(valuationRow, &valuationDate), region, row));
+        indexClose.SetNumber(row, index(a.aIndexTable, loan_read::Band(runRow), region, row));
     });
 }
 

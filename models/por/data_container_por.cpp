@@ -51,7 +51,5 @@ constexpr std::string_view kPorColumnsRead[] = {
 TapeColumnsRead DataContainerPOR::TapeColumnsTheModelReads() const {
     TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
     for (const std::string_view name : kPorColumnsRead) columns.push_back({name});
-    // The texts the steps compare with words of their own.
-    CompareWords(columns, "loanIRType", "FLOATING|FIXED|");
     return columns;
 }

@@ -12,11 +12,19 @@
 #include "engine/loan_reads.h"
 #include "models/zaf/algo_zaf.h"
 
-// What the hits read by a loan's value (engine/loan_reads.h); the
-// composition hits read the entry of a fixed code.
+// What the steps of this file read by a loan's value (engine/loan_reads.h);
+// the composition hits read the entry of a fixed code.
 namespace zaf_fof_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsZAF::List;
+const SlotRead kDefaultTable{
+    kOwn, "aDefaultTable", {ByBand("cOLTVClass"), ByBand("cDTIClass")}, {.wording = Wording::kSubscript}};
+const SlotRead kVintagePDAdj{kOwn, "aVintagePDAdj", {ByBand("loanAdvDate")}};
+// IDX2, the band of the base scenario's default probability.
+const SlotRead kRatingStressCorrespondanceTable{
+    kOwn, "aRatingStressCorrespondanceTable", {ByScenario(), ByBand("cBSceDefaultProbabilityBeforeRollRate")}};
+const SlotRead kDefaultTablePriorArrears{kOwn, "aDefaultTablePriorArrears", {ByScenario()}};
+const SlotRead kDefaultTableCurrArrears{kOwn, "aDefaultTableCurrArrears", {ByBand("cCurrArrearsMonths"), ByScenario()}};
 const SlotRead kEmploymentTypeHit{kOwn, "aEmploymentTypeHit", {ByCode("borrEmplType")}};
 const SlotRead kLoanPurposeHit{kOwn, "aLoanPurposeHit", {ByCode("loanPurposeType")}};
 const SlotRead kPropertyPurposeHit{kOwn, "aPropertyPurposeHit", {ByCode("propertyOwnerOccupied")}};
@@ -24,12 +32,13 @@ const SlotRead kPropertyPurposeHit{kOwn, "aPropertyPurposeHit", {ByCode("propert
 
 void AlgoZAF::CalcBaseFoF(int row) {
     DataContainerZAF& dc = Zaf();
-    const double oltvClass = LUMO_COLUMN(dc, cOLTVClass, row).GetValue(row);
-    const double dtiClass = LUMO_COLUMN(dc, cDTIClass, row).GetValue(row);
+    const DataFieldDecimal& oltvClass = LUMO_COLUMN(dc, cOLTVClass, row);
+    const DataFieldDecimal& dtiClass = LUMO_COLUMN(dc, cDTIClass, row);
     // A class outside the table fails with "invalid vector<T> subscript".
     LUMO_COLUMN(dc, cBaseFoF, row)
-        .SetNumber(row, SubscriptEntry(assumptions_->aDefaultTable, TruncatedIndex(oltvClass), TruncatedIndex(dtiClass),
-                                       "aDefaultTable", row));
+        .SetNumber(row, zaf_fof_reads::kDefaultTable(assumptions_->aDefaultTable,
+                                                     loan_read::Band(oltvClass.GetValue(row), &oltvClass),
+                                                     loan_read::Band(dtiClass.GetValue(row), &dtiClass), row));
 }
 
 void AlgoZAF::CalcUnderwriterHit(int row) {
@@ -95,9 +104,9 @@ void AlgoZAF::CalcDiffVintageHit(int row) {
     double hit = 1.0;
     if (a.aVintageAdj != kVintageAdjOff && LargestMonthsInArrears(row) <= kPriorArrearsMonths &&
         !DebtReviewDisapplied(row)) {
-        const double vintage = TruncatedBand(a.lstVintageClass, "lstVintageClass",
-                                             LUMO_COLUMN(dc, loanAdvDate, row).GetNumber(row), row);
-        hit = TableEntry(a.aVintagePDAdj, TruncatedIndex(vintage), "aVintagePDAdj", row);
+        const DataFieldBase& advanced = LUMO_COLUMN(dc, loanAdvDate, row);
+        const double vintage = TruncatedBand(a.lstVintageClass, "lstVintageClass", advanced.GetNumber(row), row);
+        hit = zaf_fof_reads::kVintagePDAdj(a.aVintagePDAdj, loan_read::Band(vintage, &advanced), row);
     }
     LUMO_COLUMN(dc, cVintageHit, row).SetNumber(row, hit);
 }
@@ -138,8 +147,9 @@ void AlgoZAF::CalcFoFAdjperLoan(int row) {
                                     LUMO_COLUMN(dc, cFoFHitTotal, row).GetValue(row));
     const double band = TruncatedBand(a.lstBDefaultProbClass, "lstBDefaultProbClass", baseScenario.GetValue(row), row);
     DataFieldDecimal& beforeRollRate = LUMO_COLUMN(dc, cDefaultProbabilityBeforeRollRate, row);
-    beforeRollRate.SetNumber(row, TableEntry(a.aRatingStressCorrespondanceTable, s, TruncatedIndex(band),
-                                             "aRatingStressCorrespondanceTable", row));
+    beforeRollRate.SetNumber(
+        row, zaf_fof_reads::kRatingStressCorrespondanceTable(a.aRatingStressCorrespondanceTable, loan_read::Scenario(s),
+                                                             loan_read::Band(band, &baseScenario), row));
 
     // 3. A loan under debt review counts at least three months in arrears
     // where the deal disapplies its vintage.
@@ -147,17 +157,20 @@ void AlgoZAF::CalcFoFAdjperLoan(int row) {
     const double arrears = std::max(LUMO_COLUMN(dc, cCurrArrearsMonths, row).GetValue(row), floorMonths);
 
     // 4. and 5. Roll rates (in percent) of prior and current arrears.
-    const double prior = LargestMonthsInArrears(row) > kPriorArrearsMonths
-                             ? TableEntry(a.aDefaultTablePriorArrears, s, "aDefaultTablePriorArrears", row) / 100
-                             : 0.0;
+    const double prior =
+        LargestMonthsInArrears(row) > kPriorArrearsMonths
+            ? zaf_fof_reads::kDefaultTablePriorArrears(a.aDefaultTablePriorArrears, loan_read::Scenario(s), row) / 100
+            : 0.0;
     double current = 0.0;
     if (arrears > 0) {
         // The base "lstCurrentArrearsClass".
         const double arrearsClass =
             TruncatedBand(assumptions_->lstCurrentArrearsClass, "lstCurrentArrearsClass", arrears, row);
-        current = TableEntry(a.aDefaultTableCurrArrears, TruncatedIndex(arrearsClass), s, "aDefaultTableCurrArrears",
-                             row) /
-                  100;
+        current =
+            zaf_fof_reads::kDefaultTableCurrArrears(
+                a.aDefaultTableCurrArrears, loan_read::Band(arrearsClass, &LUMO_COLUMN(dc, cCurrArrearsMonths, row)),
+                loan_read::Scenario(s), row) /
+            100;
     }
     DataFieldDecimal& rollRate = LUMO_COLUMN(dc, cRatingSceRollRate, row);
     rollRate.SetNumber(row, std::max(prior, current));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/checked_read.h"
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
 #include "engine/loan_reads.h"
@@ -129,7 +130,7 @@ void AlgoZAF::CalcPoolConcentration(int /*rowCount*/, bool /*isFirstScenario*/) 
         const double s = state.provinceLoanShare_[j] = state.provinceLoans_[j] / state.poolLoans_;
         // A province without loans has no limit to exceed (and may have no
         // entry in the limits).
-        const double c = j < a.aBorrowerConcMax.size() ? a.aBorrowerConcMax[j] : s;
+        const double c = j < a.aBorrowerConcMax.size() ? CheckedAt(a.aBorrowerConcMax, j) : s;
         state.provinceConcFactor_[j] = c < s ? (1 + a.aAdjustmentForRegionalConc) * (s - c) / s + c / s : 1.0;
     }
 }

@@ -10,37 +10,61 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/checked_read.h"
 #include "core/lookup_list.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/zaf/algo_zaf.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace zaf_recovery_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsZAF::List;
+const SlotRead kJRegions{kOwn, "aJRegions", {ByCode("cRegionIndex")}};
+const SlotRead kJumboAdj{kOwn, "aJumboAdj", {ByBand("cIndexedPropValue"), ByScenario()}};
+const SlotRead kAVMHaircut{kOwn, "aAVMHaircut", {ByCode("propAVMProviderLatest")}};
+const SlotRead kAVMReliabilityAdj{kOwn, "aAVMReliabilityAdj", {ByBand("propAVMValuationConfidLatest")}};
+const SlotRead kAVMLiquidityCategoryAdj{kOwn, "aAVMLiquidityCategoryAdj", {ByBand("cIndexedPropValue")}};
+const SlotRead kMVDTable{kOwn, "aMVDTable", {ByScenario()}};
+const SlotRead kForeclosureSellingCost{kOwn, "aForeclosureSellingCost", {ByScenario()}};
+const SlotRead kForeClosureCostFloor{kOwn, "aForeClosureCostFloor", {ByScenario()}};
+const SlotRead kPropertySaleTiming{kOwn, "aPropertySaleTiming", {ByScenario()}};
+const SlotRead kRecoveryRateCap{kOwn, "aRecoveryRateCap", {ByBand("cCLTVIndexed"), ByScenario()}};
+}  // namespace zaf_recovery_reads
 
 void AlgoZAF::CalcMVDHits(int row) {
     DataContainerZAF& dc = Zaf();
     const AssumptionsZAF& a = SouthAfrica();
 
     // 1. The jumbo class of the indexed value in the province's bands.
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
-    const SpectrumClass& jumboBands = TableEntry(a.aJRegions, region, "aJRegions", row);
+    const loan_read::Index region = loan_read::Code(LUMO_COLUMN(dc, cRegionIndex, row), row);
+    const SpectrumClass& jumboBands = zaf_recovery_reads::kJRegions(a.aJRegions, region, row);
+    const DataFieldDecimal& indexed = LUMO_COLUMN(dc, cIndexedPropValue, row);
     DataFieldDecimal& jumboClass = LUMO_COLUMN(dc, cJumboAdjClass, row);
-    jumboClass.SetNumber(row, jumboBands.GetBandID(LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row)));
-    const int jumbo = TruncatedIndex(jumboClass.GetValue(row));
-    LUMO_COLUMN(dc, cJumboAdj, row).SetNumber(row, TableEntry(a.aJumboAdj, jumbo, Scenario(), "aJumboAdj", row));
+    jumboClass.SetNumber(row, jumboBands.GetBandID(indexed.GetValue(row)));
+    const loan_read::Index jumbo = loan_read::Band(jumboClass.GetValue(row), &indexed);
+    LUMO_COLUMN(dc, cJumboAdj, row)
+        .SetNumber(row, zaf_recovery_reads::kJumboAdj(a.aJumboAdj, jumbo, loan_read::Scenario(Scenario()), row));
 
     // 2. and 3. Haircuts of an automated valuation; the reliability and
     // liquidity haircuts only for provider 1.
-    const int provider = LUMO_COLUMN(dc, propAVMProviderLatest, row).GetInt(row);
+    const DataFieldBase& providerCell = LUMO_COLUMN(dc, propAVMProviderLatest, row);
+    const int provider = providerCell.GetInt(row);
     DataFieldDecimal& haircut = LUMO_COLUMN(dc, cAVMHaircut, row);
     DataFieldDecimal& reliability = LUMO_COLUMN(dc, cAVMReliabilityHaircut, row);
     DataFieldDecimal& liquidity = LUMO_COLUMN(dc, cAVMLiquidityCategoryAdj, row);
-    if (provider != 0) haircut.SetNumber(row, TableEntry(a.aAVMHaircut, provider, "aAVMHaircut", row));
+    if (provider != 0)
+        haircut.SetNumber(row, zaf_recovery_reads::kAVMHaircut(a.aAVMHaircut, loan_read::Code(providerCell, row), row));
     if (provider == 1) {
-        const double confidence = std::trunc(LUMO_COLUMN(dc, propAVMValuationConfidLatest, row).GetNumber(row));
+        const DataFieldBase& confidenceCell = LUMO_COLUMN(dc, propAVMValuationConfidLatest, row);
+        const double confidence = std::trunc(confidenceCell.GetNumber(row));
         DataFieldDecimal& reliabilityClass = LUMO_COLUMN(dc, cReliabilityClass, row);
         reliabilityClass.SetNumber(
             row, TruncatedBand(a.lstAVMReliabilityClass, "lstAVMReliabilityClass", confidence, row));
-        reliability.SetNumber(row, TableEntry(a.aAVMReliabilityAdj, TruncatedIndex(reliabilityClass.GetValue(row)),
-                                              "aAVMReliabilityAdj", row));
-        liquidity.SetNumber(row, TableEntry(a.aAVMLiquidityCategoryAdj, jumbo, "aAVMLiquidityCategoryAdj", row));
+        reliability.SetNumber(
+            row, zaf_recovery_reads::kAVMReliabilityAdj(
+                     a.aAVMReliabilityAdj, loan_read::Band(reliabilityClass.GetValue(row), &confidenceCell), row));
+        liquidity.SetNumber(row, zaf_recovery_reads::kAVMLiquidityCategoryAdj(a.aAVMLiquidityCategoryAdj, jumbo, row));
     }
 
     // 4. The haircuts together.
@@ -56,24 +80,29 @@ void AlgoZAF::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     const double e = LUMO_COLUMN(dc, cExposureForRecoveryRate, row).GetValue(row);
 
     // 1. The scenario's decline, raised by the province's concentration.
+    // The first pass refused a province outside the pool's factors.
     const int province = LUMO_COLUMN(dc, province, row).GetInt(row);
+    if (province < 0 || province >= AlgoStateZAF::kProvinces)
+        throw std::out_of_range(AssumptionFailureText("province", row));
     DataFieldDecimal& mvd = LUMO_COLUMN(dc, cMVD, row);
-    mvd.SetNumber(row, TableEntry(State().provinceConcFactor_, province, "province", row) *
-                           TableEntry(a.aMVDTable, s, "aMVDTable", row));
+    mvd.SetNumber(row, CheckedAt(State().provinceConcFactor_, static_cast<std::size_t>(province)) *
+                           zaf_recovery_reads::kMVDTable(a.aMVDTable, loan_read::Scenario(s), row));
 
     // 2. and 3. What the sale brings, at most the mortgage deed's value.
     const double avm = LUMO_COLUMN(dc, cOverallAVMAdj, row).GetValue(row);
     const double indexed = LUMO_COLUMN(dc, cIndexedPropValue, row).GetValue(row);
     const double value = LUMO_COLUMN(dc, cJumboAdj, row).GetValue(row) * indexed * (1 - mvd.GetValue(row)) * (1 - avm);
-    const double net = value * (1 - TableEntry(a.aForeclosureSellingCost, s, "aForeclosureSellingCost", row)) -
-                       TableEntry(a.aForeClosureCostFloor, s, "aForeClosureCostFloor", row);
+    const double net = value * (1 - zaf_recovery_reads::kForeclosureSellingCost(a.aForeclosureSellingCost,
+                                                                                loan_read::Scenario(s), row)) -
+                       zaf_recovery_reads::kForeClosureCostFloor(a.aForeClosureCostFloor, loan_read::Scenario(s), row);
     DataFieldDecimal& proceeds = LUMO_COLUMN(dc, cForeClosureProceeds, row);
     proceeds.SetNumber(row, std::max(std::min(LUMO_COLUMN(dc, mortgageDeedValue, row).GetNumber(row), net), 0.0));
 
     // 4. Interest accrued until the sale.
     DataFieldDecimal& accrued = LUMO_COLUMN(dc, cAccruedInterest, row);
-    accrued.SetNumber(row, e * a.aRateOfAccrualOnDefaultLoans *
-                               TableEntry(a.aPropertySaleTiming, s, "aPropertySaleTiming", row) / 12);
+    accrued.SetNumber(
+        row, e * a.aRateOfAccrualOnDefaultLoans *
+                 zaf_recovery_reads::kPropertySaleTiming(a.aPropertySaleTiming, loan_read::Scenario(s), row) / 12);
     DataFieldDecimal& accruedShare = LUMO_COLUMN(dc, cAccruedInterestPerc, row);
     accruedShare.SetNumber(row, accrued.GetValue(row) / e);
 
@@ -85,8 +114,9 @@ void AlgoZAF::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     cltv.SetNumber(row, e / ((1 - avm) * indexed));
     const double capBand = TruncatedBand(a.lstIndexedCLTVClass, "lstIndexedCLTVClass", cltv.GetValue(row), row);
     DataFieldDecimal& afterCap = LUMO_COLUMN(dc, cLoanRRAfterCap, row);
-    afterCap.SetNumber(row, std::min(beforeCap.GetValue(row), TableEntry(a.aRecoveryRateCap, TruncatedIndex(capBand), s,
-                                                                         "aRecoveryRateCap", row)));
+    afterCap.SetNumber(row, std::min(beforeCap.GetValue(row), zaf_recovery_reads::kRecoveryRateCap(
+                                                                  a.aRecoveryRateCap, loan_read::Band(capBand, &cltv),
+                                                                  loan_read::Scenario(s), row)));
 
     // 7. and 8. Interest first pays the accrued interest out of the
     // proceeds; otherwise its share is taken off the recovery rate.
