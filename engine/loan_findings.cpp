@@ -57,9 +57,13 @@ void LoanFindings::Tell(std::string_view function, const std::string& then, cons
     std::lock_guard lock(mutex_);
     if (told_ || noted_.empty()) return;
     told_ = true;
-    long long loans = 0;
+    // A loan two findings name (a post code both maps lack) is one loan of
+    // the count: the findings noted once per loan count their loans once.
+    std::set<std::int64_t> loansOnce;
+    for (const auto& [what, rows] : notedOnce_) loansOnce.insert(rows.begin(), rows.end());
+    long long loans = static_cast<long long>(loansOnce.size());
     for (const auto& [what, rows] : noted_) {
-        loans += rows.Count();
+        if (!notedOnce_.contains(what)) loans += rows.Count();
         std::string text = what + then + (rows.Count() == 1 ? ": tape row " : ": tape rows ");
         const long long more = rows.Count() - static_cast<long long>(rows.KeptCount());
         for (std::size_t k = 0; k < rows.KeptCount(); ++k) {

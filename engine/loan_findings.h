@@ -43,7 +43,8 @@ public:
     // Writes, once, a Warning record for each finding, in the order of
     // their texts: the text, then `then` and the loans ("tape rows 3, 9 and
     // 12"); and sets the line of standard error kept under `key`, given by
-    // `summary` from the number of findings and of loans noted. Nothing when
+    // `summary` from the number of findings and of loans noted (a loan
+    // NoteOnce noted under two findings counted once). Nothing when
     // none was noted; nothing again after the first call that told some.
     void Tell(std::string_view function, const std::string& then, const std::string& key,
               const std::function<std::string(std::size_t findings, long long loans)>& summary);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "config/assumption_list.h"
+#include "config/name_findings.h"
 #include "core/data_container.h"
 #include "core/table_slots.h"
 #include "core/testing/loan_table_test_support.h"
@@ -64,6 +65,7 @@ const NeededList kAreas{kOwn, "lstAreas"};
 // page lines stay those its test expects).
 const ItemRead kRegionName{&RegionList, "lstRegions", "iRegion", Miss::kFallBack, "it is read as the first region"};
 const ItemRead kStrictRegionName{&RegionList, "lstRegions", "iRegion", Miss::kRefuse, ", the loan's region"};
+const KeyRead kStatesOrTexas{&RegionList, "aMapStates", "iState", Miss::kFallBack, "it is read as TX"};
 }  // namespace reads
 
 class ModelAssumptions : public loantabletest::TestAssumptions {
@@ -294,6 +296,28 @@ TEST_F(LoanReadsTest, AnItemTheListLacksIsSaidOrRefusedAndAPaddedCellIsSaid) {
         EXPECT_STREQ(failure.what(),
                      "ASSUMPTION,aMapStates,Loan: 2: aMapStates has no key PR, the loan's index region: iPostcode 69");
     }
+}
+
+// The count line counts loans: a loan two reads miss (a postcode the list
+// lacks and a state the map lacks) is one loan, however often it is read.
+TEST_F(LoanReadsTest, ALoanTwoReadsMissIsCountedOnce) {
+    const LoanReadFindings::Publish published(findings_);
+    name_findings::Clear();
+    const DataFieldBase& postcode = Column("iPostcode");
+    const std::map<std::string, std::string> states{{"TX", "TX_SF"}};
+    for (int pass = 0; pass < 2; ++pass) {
+        reads::kPostcode.ValueOf(*postcodes_, "99", postcode, 1, 1);
+        EXPECT_EQ(reads::kStatesOrTexas.Find(states, std::string("PR"), postcode, 1), nullptr);
+        reads::kPostcode.ValueOf(*postcodes_, "98", postcode, 2, 1);
+    }
+    EXPECT_EQ(findings_.MissedNoted().size(), 2u);
+    findings_.Tell();
+    // Rows 1 and 2: two loans, though the postcode finding alone has two
+    // and the state finding one.
+    EXPECT_EQ(name_findings::OtherSummaryLines(),
+              std::vector<std::string>{"2 loans lead to an item or key a list or map of the configuration lacks, "
+                                       "read as the model reads it then: run with -dlog true to list them"});
+    name_findings::Clear();
 }
 
 // A code's item gives its name or its display text; a code no item carries
