@@ -40,7 +40,7 @@ import sys
 # The model folders whose steps still read by hand. Each one converted
 # (docs in /work/briefs/128-conversion-guide.md) leaves this list.
 NOT_YET_CONVERTED = {
-    "models/aus", "models/bel", "models/bra", "models/esp", "models/fra", "models/ger", "models/irl",
+    "models/aus", "models/bel", "models/bra", "models/fra", "models/ger", "models/irl",
     "models/ita", "models/ned", "models/nor", "models/por", "models/us", "models/zaf",
 }
 
