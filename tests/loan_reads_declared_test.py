@@ -41,7 +41,7 @@ import sys
 # (docs in /work/briefs/128-conversion-guide.md) leaves this list.
 NOT_YET_CONVERTED = {
     "models/aus", "models/bel", "models/bra", "models/fra", "models/ger", "models/irl",
-    "models/ita", "models/ned", "models/nor", "models/por", "models/us", "models/zaf",
+    "models/ita", "models/nor", "models/por", "models/us", "models/zaf",
 }
 
 # The files scanned outside models/ and families/: the base algorithm's steps.
