@@ -37,9 +37,9 @@ const SlotRead kLossSeverityFloor{kOwn, "aLossSeverityFloor", {ByScenario()}};
 const SlotRead kForeclosureCostFixed{kOwn, "aForeclosureCostFixed", {ByScenario()}};
 const SlotRead kForeclosureCostVariable{kOwn, "aForeclosureCostVariable", {ByScenario()}};
 const WordRead kMortgageType{kOwn, "loanMortgageType", "REPAY|Repayment|"};
-// The name of the property type missing from the list: the first item.
-const ItemRead kQSAName{kOwn, "lstPropertyIndexQSA", "propPropertyType", Miss::kFallBack,
-                        "its QSA haircut is that of the list's first item"};
+// The name of the property type missing from the list reads the first
+// item's haircut; the list's lack is named at the list before the first loan.
+const ItemRead kQSAName{kOwn, "lstPropertyIndexQSA", "propPropertyType", Miss::kUnsaid};
 const SlotRead kQSALumoHaircut{kOwn, "aQSALumoHaircut", {ByCode("propPropertyType", "lstPropertyIndexQSA")}};
 const SlotRead kQSABTLHaircut{kOwn, "aQSABTLHaircut", {ByCode("propPropertyType", "lstPropertyIndexQSA")}};
 // A property type code of no name reads the haircut of entry 0.
