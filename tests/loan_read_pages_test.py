@@ -14,9 +14,7 @@ in their order: the column in backticks, what it leads to (a table's name
 in backticks and its index, "IDX1"; a list's or map's Code in backticks; a
 compared word's words in backticks, joined with "or"), and how the reader
 takes the cell ("a code", "a band", "a place in the list", "an item's
-name", "a key", "a word, as written"). A model whose folder still reads by
-hand (NOT_YET_CONVERTED of tests/loan_reads_declared_test.py) may leave
-the section out; where it gives it, it is checked the same.
+name", "a key", "a word, as written").
 
     tests/loan_read_pages_test.py <source folder> <assumption_lists_dump>"""
 
@@ -25,12 +23,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from loan_reads_declared_test import NOT_YET_CONVERTED  # noqa: E402
 from model_pages import model_pages, section_body, table_rows  # noqa: E402
 
 TITLE = "## What a loan's cells lead to"
 HEADER = "| column | leads to | read as |"
-FAMILIES = {"edw", "ukp", "ltm"}
 HOW = {"code": "a code", "band": "a band", "place": "a place in the list"}
 
 
@@ -51,12 +47,8 @@ def main():
     checked = 0
     for page, path, text, code in model_pages(source, problems):
         name = os.path.basename(path)[:-3]
-        folder = ("families/" if name in FAMILIES else "models/") + name
         listed = subprocess.run([dump, "--leads", code], capture_output=True, text=True, check=True).stdout
         expected = [expected_rows(line) for line in listed.splitlines()]
-        has_section = f"\n{TITLE}\n" in text
-        if folder in NOT_YET_CONVERTED and not has_section:
-            continue
         body, wrong = section_body(path, text, TITLE)
         if wrong:
             problems.append(f"{page}: {wrong}")

@@ -26,22 +26,11 @@ support or the assumption sets, which see no loan), line by line:
   a text getter (GetText, InputText, GetTextRef, Get) compared with == or
   != to a literal.
 
-The model folders in NOT_YET_CONVERTED may still hold such reads; every
-other folder, families/ and models/common among them, must hold none. A
-folder on the list that holds none must leave it, so the list only
-shrinks.
-
     tests/loan_reads_declared_test.py <source folder>"""
 
 import os
 import re
 import sys
-
-# The model folders whose steps still read by hand. Each one converted
-# (docs in /work/briefs/128-conversion-guide.md) leaves this list.
-NOT_YET_CONVERTED = {
-    "models/esp", "models/ned", "models/uk",
-}
 
 # The files scanned outside models/ and families/: the base algorithm's steps.
 ENGINE_STEPS = re.compile(r"^engine/algo_country_base[a-z_]*\.cpp$")
@@ -119,24 +108,13 @@ def main():
                     if pattern.search(code):
                         found.setdefault(folder_of(path), []).append(f"{path}:{number}: {what}: {line.strip()}")
                         break
-    problems = []
-    for folder in sorted(found):
-        if folder in NOT_YET_CONVERTED:
-            continue
-        problems += found[folder]
-    for folder in sorted(NOT_YET_CONVERTED):
-        if not os.path.isdir(os.path.join(source, folder)):
-            problems.append(f"{folder}: on NOT_YET_CONVERTED, but there is no such folder")
-        elif folder not in found:
-            problems.append(f"{folder}: reads only through the loan readers: take it off NOT_YET_CONVERTED")
+    problems = [line for folder in sorted(found) for line in found[folder]]
     for problem in problems:
         print(problem)
     if problems:
         print(f"{len(problems)} reads by a loan's value outside the loan readers (engine/loan_reads.h)")
         sys.exit(1)
-    remaining = sum(len(found[f]) for f in found)
-    print(f"families/, models/common and the base steps read a loan's value only through the loan readers; "
-          f"{len(NOT_YET_CONVERTED)} model folders are yet to convert ({remaining} lines)")
+    print("models/, families/ and the base steps read a loan's value only through the loan readers")
 
 
 if __name__ == "__main__":

@@ -15,11 +15,8 @@ define. Each is set, on the second loan of a six-loan tape, to 0, empty,
 with blanks around it; the run is compared with the example's own: every
 result file but the column's own cells, and the deal result XML.
 
-The suite runs the sample of the models whose steps read only through the
-loan readers (every folder off NOT_YET_CONVERTED of
-tests/loan_reads_declared_test.py), their first columns; LUMO_SWEEP_ALL=1
-runs every column of every bundled example, and the problems it prints are
-those the conversion of the remaining model folders is to remove;
+The suite runs a sample, the first columns of every bundled example;
+LUMO_SWEEP_ALL=1 runs every column of every bundled example;
 LUMO_SWEEP_EXAMPLES=us,uk limits a run to those examples.
 
     tests/loan_reads_sweep_test.py <source folder> <lumorun> <assumption_lists_dump>"""
@@ -35,11 +32,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumo_runs  # noqa: E402
-from loan_reads_declared_test import NOT_YET_CONVERTED  # noqa: E402
 
 LOANS = 6
 LINE = 2
-FAMILIES = {"edw", "ukp", "ltm"}
 # The columns of a model the sample takes.
 SAMPLE_COLUMNS = 4
 READER_LINES = ("slot 0 of", "lead to an item or key", "leads to an item or key")
@@ -207,9 +202,6 @@ def main():
     only = [e for e in os.environ.get("LUMO_SWEEP_EXAMPLES", "").split(",") if e]
     for example in examples:
         if only and example not in only:
-            continue
-        folder_of_model = ("families/" if example in FAMILIES else "models/") + example
-        if not whole and folder_of_model in NOT_YET_CONVERTED:
             continue
         base_folder = prepared(example, os.path.join(scratch, example))
         columns, fields = columns_of(base_folder, dump)

@@ -7,8 +7,29 @@
 #include "core/rounding.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/esp/algo_esp.h"
 #include "models/common/good_performance.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace esp_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsESP::List;
+const SlotRead kAggressiveLendingHit{kOwn, "aAggressiveLendingHit", {ByCode("loanUWSource")}};
+const SlotRead kBorrowerFromMultiFamilyHit{kOwn, "aBorrowerFromMultiFamilyHit", {ByScenario()}};
+const SlotRead kForeignBorrowerHit{kOwn, "aForeignBorrowerHit", {ByScenario()}};
+const SlotRead kNonResidentHit{kOwn, "aNonResidentHit", {ByScenario()}};
+const SlotRead kGeoConcentrationHit{kOwn, "aGeoConcentrationHit", {ByCode("cRegionIndex")}};
+const SlotRead kSustitutionHit{kOwn, "aSustitutionHit", {ByScenario()}};
+const SlotRead kNegotiableMaturityHit{kOwn, "aNegotiableMaturityHit", {ByScenario()}};
+const SlotRead kRestructuringLoanHit{
+    kOwn, "aRestructuringLoanHit", {ByBand("lastDateArrearsAfterRestructuring|restructDate")}};
+// These reads fail with the vector's own text, as the analysts know it.
+const SlotRead kDefaultTableArrears{
+    kOwn, "aDefaultTableArrears", {ByBand("loanArrsMonths"), ByScenario()}, {.wording = Wording::kSubscript}};
+const WordRead kNationality{kOwn, "borrNationality", "ESP|"};
+const WordRead kMortgageType{kOwn, "loanMortgageType", "IO|"};
+}  // namespace esp_fof_reads
 
 void AlgoESP::CalcGracePeriodLoanHit(int row) {
     DataContainerESP& dc = Esp();
@@ -22,35 +43,38 @@ void AlgoESP::CalcGracePeriodLoanHit(int row) {
 void AlgoESP::CalcAggressiveLendingHit(int row) {
     DataContainerESP& dc = Esp();
     // The Spanish table, by underwriting source (not the base's by scenario).
+    const DataFieldBase& source = LUMO_COLUMN(dc, loanUWSource, row);
     LUMO_COLUMN(dc, cAggressiveLendingHit, row)
-        .SetNumber(row, TableEntry(Spanish().aAggressiveLendingHit, ValueCode(LUMO_COLUMN(dc, loanUWSource, row), row),
-                                   "aAggressiveLendingHit", row));
+        .SetNumber(row, esp_fof_reads::kAggressiveLendingHit(Spanish().aAggressiveLendingHit,
+                                                             loan_read::Code(ValueCode(source, row), source), row));
 }
 
 void AlgoESP::CalcBorrowerFromMultiFamilyHit(int row) {
     DataContainerESP& dc = Esp();
     if (LUMO_COLUMN(dc, borrNumberOfFamilyUnit, row).GetNumber(row) > 2)
         LUMO_COLUMN(dc, cBorrowerFromMultiFamilyHit, row)
-            .SetNumber(row, TableEntry(Spanish().aBorrowerFromMultiFamilyHit, Scenario(),
-                                       "aBorrowerFromMultiFamilyHit", row));
+            .SetNumber(row, esp_fof_reads::kBorrowerFromMultiFamilyHit(Spanish().aBorrowerFromMultiFamilyHit,
+                                                                       loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoESP::CalcForeignBorrowerHit(int row) {
     DataContainerESP& dc = Esp();
     const AssumptionsESP& a = Spanish();
-    if (!PrintedTextIs(LUMO_COLUMN(dc, borrNationality, row), row, "ESP"))
+    if (!esp_fof_reads::kNationality.Is(PrintedText(LUMO_COLUMN(dc, borrNationality, row), row), "ESP"))
         LUMO_COLUMN(dc, cForeignBorrowerHit, row)
-            .SetNumber(row, TableEntry(a.aForeignBorrowerHit, Scenario(), "aForeignBorrowerHit", row));
+            .SetNumber(row, esp_fof_reads::kForeignBorrowerHit(a.aForeignBorrowerHit, loan_read::Scenario(Scenario()),
+                                                               row));
     if (!IsTrue(LUMO_COLUMN(dc, borrFlagResident, row), row))
         LUMO_COLUMN(dc, cNonResidentHit, row)
-            .SetNumber(row, TableEntry(a.aNonResidentHit, Scenario(), "aNonResidentHit", row));
+            .SetNumber(row,
+                       esp_fof_reads::kNonResidentHit(a.aNonResidentHit, loan_read::Scenario(Scenario()), row));
 }
 
 void AlgoESP::CalcGoodPerformanceAdj(int row) {
     const AssumptionsESP& a = Spanish();
     DataContainerESP& dc = Esp();
     if (!PerformedWell(dc, a, row)) return;
-    if (PrintedTextIs(LUMO_COLUMN(dc, loanMortgageType, row), row, "IO")) return;
+    if (esp_fof_reads::kMortgageType.Is(PrintedText(LUMO_COLUMN(dc, loanMortgageType, row), row), "IO")) return;
     if (IsTrue(LUMO_COLUMN(dc, loanIsFlexible, row), row)) return;
     // A teaser rate counts against the loan until it has taken effect.
     if (IsTrue(LUMO_COLUMN(dc, loanFlagTeaserRate, row), row) &&
@@ -71,7 +95,7 @@ double LastRestructuringDay(const DataFieldBase& lastArrears, const DataFieldBas
 void AlgoESP::CalcCountryFoFHits(int row) {
     DataContainerESP& dc = Esp();
     const AssumptionsESP& a = Spanish();
-    const int s = Scenario();
+    const loan_read::Index s = loan_read::Scenario(Scenario());
 
     DataFieldDecimal& term = LUMO_COLUMN(dc, cOTM, row);
     const DataFieldBase& dateOrig = LUMO_COLUMN(dc, loanDateOrig, row);
@@ -83,9 +107,9 @@ void AlgoESP::CalcCountryFoFHits(int row) {
 
     // The entry of the loan's region after this chunk's concentration step.
     LUMO_COLUMN(dc, cGeoConcentrationHit, row)
-        .SetNumber(row, TableEntry(a.aGeoConcentrationHit, LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row),
-                                   "aGeoConcentrationHit", row));
-    LUMO_COLUMN(dc, cSustitutionHit, row).SetNumber(row, TableEntry(a.aSustitutionHit, s, "aSustitutionHit", row));
+        .SetNumber(row, esp_fof_reads::kGeoConcentrationHit(
+                            a.aGeoConcentrationHit, loan_read::Code(LUMO_COLUMN(dc, cRegionIndex, row), row), row));
+    LUMO_COLUMN(dc, cSustitutionHit, row).SetNumber(row, esp_fof_reads::kSustitutionHit(a.aSustitutionHit, s, row));
 
     if (IsTrue(LUMO_COLUMN(dc, propFlagVPO, row), row) && LUMO_COLUMN(dc, propUpFrontSubsidy, row).IsNull(row))
         LUMO_COLUMN(dc, cVPONonInfoSubsidy, row).SetNumber(row, a.aVPONonInfoSubsidy);
@@ -94,7 +118,7 @@ void AlgoESP::CalcCountryFoFHits(int row) {
     const DataFieldBase& negotiable = LUMO_COLUMN(dc, loanNegotiableMaturity, row);
     if (negotiable.IsNull(row) || IsTrue(negotiable, row))
         LUMO_COLUMN(dc, cNegotiableMaturityHit, row)
-            .SetNumber(row, TableEntry(a.aNegotiableMaturityHit, s, "aNegotiableMaturityHit", row));
+            .SetNumber(row, esp_fof_reads::kNegotiableMaturityHit(a.aNegotiableMaturityHit, s, row));
 
     const DataFieldBase& lastArrears = LUMO_COLUMN(dc, lastDateArrearsAfterRestructuring, row);
     const DataFieldBase& restructured = LUMO_COLUMN(dc, restructDate, row);
@@ -109,7 +133,8 @@ void AlgoESP::CalcCountryFoFHits(int row) {
         loanClass.SetInt(row, TruncatedIndex(bands.GetBandID(months)));
         if (loanClass.GetInt(row) > 1 && IsRestructured(row))
             LUMO_COLUMN(dc, cRestructuredLoanHit, row)
-                .SetNumber(row, TableEntry(a.aRestructuringLoanHit, loanClass.GetInt(row), "aRestructuringLoanHit", row));
+                .SetNumber(row, esp_fof_reads::kRestructuringLoanHit(a.aRestructuringLoanHit,
+                                                                     loan_read::Band(loanClass.GetInt(row)), row));
     }
 
     CalcFlaggedOtherHits(row, kOtherHitCount);
@@ -132,7 +157,7 @@ void AlgoESP::CalcCountryFoFHits(int row) {
 void AlgoESP::AdjustFoFAdjperLoan(int row) {
     DataContainerESP& dc = Esp();
     const AssumptionsESP& a = Spanish();
-    const int s = Scenario();
+    const loan_read::Index s = loan_read::Scenario(Scenario());
     const double frequency =
         LUMO_COLUMN(dc, cFoFHitTotal, row).GetValue(row) * LUMO_COLUMN(dc, cBaseFoF, row).GetValue(row);
 
@@ -142,7 +167,9 @@ void AlgoESP::AdjustFoFAdjperLoan(int row) {
     const double arrears = LUMO_COLUMN(dc, loanArrsMonths, row).GetNumber(row);
     if (arrears > 0) {
         const SpectrumClass& classes = BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row);
-        fof = SubscriptEntry(a.aDefaultTableArrears, classes.GetBandIDInt(arrears), s, "aDefaultTableArrears", row);
+        fof = esp_fof_reads::kDefaultTableArrears(
+            a.aDefaultTableArrears,
+            loan_read::Band(classes.GetBandIDInt(arrears), &LUMO_COLUMN(dc, loanArrsMonths, row)), s, row);
     }
     fof = std::max(fof, frequency);
 
@@ -151,9 +178,9 @@ void AlgoESP::AdjustFoFAdjperLoan(int row) {
         a.aDateRun.GetDayNumber() >= LastRestructuringDay(LUMO_COLUMN(dc, lastDateArrearsAfterRestructuring, row),
                                                          LUMO_COLUMN(dc, restructDate, row), row)) {
         const SpectrumClass& classes = BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row);
-        fof = std::max(fof, SubscriptEntry(a.aDefaultTableArrears,
-                                           classes.GetBandIDInt(a.aAssumedRestructuringMonthArrear), s,
-                                           "aDefaultTableArrears", row));
+        fof = std::max(fof, esp_fof_reads::kDefaultTableArrears(
+                                a.aDefaultTableArrears,
+                                loan_read::Band(classes.GetBandIDInt(a.aAssumedRestructuringMonthArrear)), s, row));
     }
     LUMO_COLUMN(dc, cFoFAdjperLoan, row).SetNumber(row, std::min(fof, 1.0));
 }

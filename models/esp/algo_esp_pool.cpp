@@ -38,6 +38,7 @@ void AlgoESP::CalcPoolConcentration(int rowCount, bool /*isFirstScenario*/) {
         if (!(share.sum > threshold)) continue;
         if (code < 0 || code >= static_cast<int>(a.aGeoConcentrationHit.size()))
             throw std::out_of_range(AssumptionFailureText("aGeoConcentrationHit", share.firstRow));
+        // not a loan's value: the pool's concentrated region, checked above, takes the concentration hit
         a.aGeoConcentrationHit[static_cast<std::size_t>(code)] = a.aGeoConcHit;
     }
 }

@@ -10,11 +10,17 @@
 #include "models/esp/algo_esp.h"
 
 // What the province step reads by a loan's value (engine/loan_reads.h): a
-// postcode the list lacks is read as province 1, as the model defines it.
+// postcode the list lacks is read as province 1, as the model defines it;
+// the province leads to the regions the later steps read by.
 namespace esp_preparation_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsESP::List;
 const ItemRead kPostcode{kOwn, "lstPostcode", "propPostCode", Miss::kFallBack, "its province is read as province 1"};
+const SlotRead kProvinceToJRegions{kOwn, "aProvinceToJRegions", {ByCode("propRegion1")}};
+const SlotRead kRegionsToJRegions{kOwn, "aRegionsToJRegions", {ByCode("propRegion1")}};
+const Through kRegionIndex{kOwn, "cRegionIndex", "propRegion1"};
+const Through kRegionMVD{kOwn, "cRegionMVD", "propRegion1"};
+const Through kRegionJumbo{kOwn, "cRegionJumbo", "propRegion1"};
 }  // namespace esp_preparation_reads
 
 void AlgoESP::CalcLoanPreCountry(int row) {
@@ -52,13 +58,15 @@ void AlgoESP::CalcLoanPreCountry(int row) {
         }
     }
 
-    const int provinceCode = ValueCode(province, row);
-    const int region = TruncatedIndex(TableEntry(a.aProvinceToJRegions, provinceCode, "aProvinceToJRegions", row));
+    const loan_read::Index provinceCode = loan_read::Code(ValueCode(province, row), province);
+    const int region =
+        TruncatedIndex(esp_preparation_reads::kProvinceToJRegions(a.aProvinceToJRegions, provinceCode, row));
     LUMO_COLUMN(dc, cRegionIndex, row).SetInt(row, region);
     LUMO_COLUMN(dc, cRegionMVD, row).SetInt(row, region);
     LUMO_COLUMN(dc, propRegion2, row).StoreNumber(row, region);
     LUMO_COLUMN(dc, cRegionJumbo, row)
-        .SetInt(row, TruncatedIndex(TableEntry(a.aRegionsToJRegions, provinceCode, "aRegionsToJRegions", row)));
+        .SetInt(row,
+                TruncatedIndex(esp_preparation_reads::kRegionsToJRegions(a.aRegionsToJRegions, provinceCode, row)));
 
     LUMO_COLUMN(dc, cRptPropMthValuationAndOrig, row)
         .SetNumber(row, (LUMO_COLUMN(dc, propValueDateOrig, row).GetNumber(row) -

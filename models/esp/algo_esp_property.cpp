@@ -5,7 +5,16 @@
 
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/esp/algo_esp.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace esp_property_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsESP::List;
+const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
+const SlotRead kIndexTableVPO{kOwn, "aIndexTableVPO", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
+}  // namespace esp_property_reads
 
 void AlgoESP::CalcPropIndex(int row) {
     DataContainerESP& dc = Esp();
@@ -17,14 +26,15 @@ void AlgoESP::CalcPropIndex(int row) {
         std::min(ValueCode(LUMO_COLUMN(dc, propValueDateLatest, row), row), a.aIndexEndDate.GetDayNumber()));
     const int valuationRow =
         4 * (YearOfDayNumber(valuationDay) - indexStartYear_) - indexStartQuarter_ + QuarterOfDayNumber(valuationDay);
-    const int region = LUMO_COLUMN(dc, cRegionIndex, row).GetInt(row);
+    const loan_read::Index region = loan_read::Code(LUMO_COLUMN(dc, cRegionIndex, row), row);
 
     const bool protectedHousing = IsTrue(LUMO_COLUMN(dc, propFlagVPO, row), row);
     const Matrix2D& index = protectedHousing ? a.aIndexTableVPO : a.aIndexTable;
-    const std::string_view name = protectedHousing ? "aIndexTableVPO" : "aIndexTable";
+    const loan_read::SlotRead& read =
+        protectedHousing ? esp_property_reads::kIndexTableVPO : esp_property_reads::kIndexTable;
     LUMO_COLUMN(dc, cIndexOrig, row)
-        .SetNumber(row, TableEntry(index, std::min(valuationRow, indexEndRow_), region, name, row));
-    LUMO_COLUMN(dc, cIndexClose, row).SetNumber(row, TableEntry(index, indexEndRow_, region, name, row));
+        .SetNumber(row, read(index, loan_read::Band(std::min(valuationRow, indexEndRow_)), region, row));
+    LUMO_COLUMN(dc, cIndexClose, row).SetNumber(row, read(index, loan_read::Band(indexEndRow_), region, row));
 }
 
 void AlgoESP::CalcIndexedPropValue(int row) {

@@ -5,20 +5,42 @@
 
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/esp/algo_esp.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace esp_recovery_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsESP::List;
+const SlotRead kProvinceMVDHit{kOwn, "aProvinceMVDHitESP", {ByCode("propRegion1")}};
+const SlotRead kMIORQPercent{kOwn, "aMIORQPercent", {ByFixed(), ByScenario()}};
+const SlotRead kMIIFSRPercent{kOwn, "aMIIFSRPercent", {ByFixed(), ByScenario()}};
+const SlotRead kCarryTimeHorizon{kOwn, "aCarryTimeHorizon", {ByScenario()}};
+const SlotRead kForeclosureCostVariable{kOwn, "aForeclosureCostVariable", {ByScenario()}};
+const SlotRead kForeclosureCostFixed{kOwn, "aForeclosureCostFixed", {ByScenario()}};
+const WordRead kPurposeType{kOwn, "propPurposeType", "SECOND_HOME|"};
+const WordRead kPropertyType{kOwn, "propPropertyType", "Housing|"};
+}  // namespace esp_recovery_reads
 
 void AlgoESP::CalcMVDHits(int row) {
     DataContainerESP& dc = Esp();
     const AssumptionsESP& a = Spanish();
     LUMO_COLUMN(dc, cMVDSecondHomeHit, row)
-        .SetNumber(row, PrintedTextIs(LUMO_COLUMN(dc, propPurposeType, row), row, "SECOND_HOME") ? a.aMVDSecondHomeHit : 1.0);
+        .SetNumber(row, esp_recovery_reads::kPurposeType.Is(PrintedText(LUMO_COLUMN(dc, propPurposeType, row), row),
+                                                            "SECOND_HOME")
+                            ? a.aMVDSecondHomeHit
+                            : 1.0);
+    const DataFieldBase& province = LUMO_COLUMN(dc, propRegion1, row);
     LUMO_COLUMN(dc, cMVDProvinceHit, row)
-        .SetNumber(row, TableEntry(a.aProvinceMVDHitESP, RoundToInt(LUMO_COLUMN(dc, propRegion1, row).GetNumber(row)),
-                                   "aProvinceMVDHitESP", row));
+        .SetNumber(row, esp_recovery_reads::kProvinceMVDHit(
+                            a.aProvinceMVDHitESP, loan_read::Code(RoundToInt(province.GetNumber(row)), province), row));
     LUMO_COLUMN(dc, cMVDMultiAssetHit, row)
         .SetNumber(row, LUMO_COLUMN(dc, propNumberAsSecurity, row).GetNumber(row) > 1 ? a.aMVDMultiAssetHit : 1.0);
     LUMO_COLUMN(dc, cCommercialMVDAdjustment, row)
-        .SetNumber(row, PrintedTextIs(LUMO_COLUMN(dc, propPropertyType, row), row, "Housing") ? 1.0 : a.aCommercialMVDAdjustment);
+        .SetNumber(row, esp_recovery_reads::kPropertyType.Is(PrintedText(LUMO_COLUMN(dc, propPropertyType, row), row),
+                                                             "Housing")
+                            ? 1.0
+                            : a.aCommercialMVDAdjustment);
 }
 
 void AlgoESP::CalcMVDHitTotal(int row) {
@@ -41,17 +63,18 @@ void AlgoESP::CalcPropValuePostMVDAdj(int row) {
 void AlgoESP::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
     DataContainerESP& dc = Esp();
     const AssumptionsESP& a = Spanish();
-    const int s = Scenario();
+    namespace r = esp_recovery_reads;
+    const loan_read::Index s = loan_read::Scenario(Scenario());
 
     // The insurer's cover, weighted by its two rating factors.
-    const double orq = TableEntry(a.aMIORQPercent, a.aMIORQ, s, "aMIORQPercent", row);
-    const double ifsr = TableEntry(a.aMIIFSRPercent, a.aMIIFSR, s, "aMIIFSRPercent", row);
+    const double orq = r::kMIORQPercent(a.aMIORQPercent, loan_read::Fixed(a.aMIORQ), s, row);
+    const double ifsr = r::kMIIFSRPercent(a.aMIIFSRPercent, loan_read::Fixed(a.aMIIFSR), s, row);
     DataFieldDecimal& cover = LUMO_COLUMN(dc, cLoanMILoanMaxCoverAmtAdj, row);
     cover.SetNumber(row, LUMO_COLUMN(dc, loanMILoanMaxCoverAmt, row).GetNumber(row) * (orq * ifsr));
 
     // The horizon is in years as configured.
     DataFieldDecimal& horizon = LUMO_COLUMN(dc, cCarryTimeHorizon, row);
-    horizon.SetNumber(row, TableEntry(a.aCarryTimeHorizon, s, "aCarryTimeHorizon", row));
+    horizon.SetNumber(row, r::kCarryTimeHorizon(a.aCarryTimeHorizon, s, row));
 
     DataFieldDecimal& exposure = LUMO_COLUMN(dc, cLoanBalCurrForEAD, row);
     exposure.SetNumber(row, LUMO_COLUMN(dc, loanAssoLoanBalCurr, row).GetNumber(row) +
@@ -65,8 +88,8 @@ void AlgoESP::CalcLoanRecovery(int row, bool /*isFirstScenario*/) {
 
     LUMO_COLUMN(dc, cLoanForeclosureCost, row)
         .SetNumber(row, LUMO_COLUMN(dc, cPropValueOrig, row).GetValue(row) *
-                                TableEntry(a.aForeclosureCostVariable, s, "aForeclosureCostVariable", row) +
-                            TableEntry(a.aForeclosureCostFixed, s, "aForeclosureCostFixed", row));
+                                r::kForeclosureCostVariable(a.aForeclosureCostVariable, s, row) +
+                            r::kForeclosureCostFixed(a.aForeclosureCostFixed, s, row));
     LUMO_COLUMN(dc, cAdjPropValueforRR, row)
         .SetNumber(row, LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row).GetValue(row) + cover.GetValue(row));
 }

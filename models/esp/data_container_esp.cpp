@@ -51,10 +51,5 @@ constexpr std::string_view kEspColumnsRead[] = {
 TapeColumnsRead DataContainerESP::TapeColumnsTheModelReads() const {
     TapeColumnsRead columns = DataContainer::TapeColumnsTheModelReads();
     for (const std::string_view name : kEspColumnsRead) columns.push_back({name});
-    // The texts the steps compare with words of their own.
-    CompareWords(columns, "borrNationality", "ESP|");
-    CompareWords(columns, "propPurposeType", "SECOND_HOME|");
-    CompareWords(columns, "propPropertyType", "Housing|");
-    CompareWords(columns, "loanMortgageType", "IO|");
     return columns;
 }

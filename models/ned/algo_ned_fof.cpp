@@ -5,8 +5,23 @@
 #include "core/rounding.h"
 #include "core/spectrum.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/benelux_steps.h"
 #include "models/ned/algo_ned.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ned_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsNED::List;
+const SlotRead kNHGPDadj{kOwn, "aNHGPDadj", {ByScenario()}};
+const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cOLTVBand"), ByBand("cDTIClass")}};
+const SlotRead kDefaultScen{kOwn, "aDefaultScen", {ByScenario()}};
+const SlotRead kDefaultTableArrears{kOwn, "aDefaultTableArrears", {ByBand("loanArrsMonths"), ByScenario()}};
+const SlotRead kMortgageRepaymentType{kOwn, "aMortgageRepaymentType", {ByCode("loanMortgageType"), ByScenario()}};
+const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cIOCLTVIndexed"), ByBand("cRTM")}};
+const SlotRead kBorrBKRHit{kOwn, "aBorrBKRHit", {ByCode("borrBKRCode")}};
+const SlotRead kSustitutionHit{kOwn, "aSustitutionHit", {ByScenario()}};
+}  // namespace ned_fof_reads
 
 void AlgoNED::CalcDTIBorr(int row) { benelux_steps::CalcDTIBorr(Ned(), row); }
 
@@ -30,7 +45,7 @@ void AlgoNED::CalcDTIClass(int row) {
 void AlgoNED::CalcBaseFoF(int row) {
     DataContainerNED& dc = Ned();
     const AssumptionsNED& a = Dutch();
-    const int s = Scenario();
+    const loan_read::Index s = loan_read::Scenario(Scenario());
     const int oltvBand = RoundToInt(LUMO_COLUMN(dc, cOLTVBand, row).GetValue(row));
     const int dtiClass = RoundToInt(LUMO_COLUMN(dc, cDTIClass, row).GetValue(row));
     const bool guaranteed = a.aNHGAppliedOnCredit_WAFF && LUMO_COLUMN(dc, cIsNHGTotal, row).GetBool(row);
@@ -45,15 +60,19 @@ void AlgoNED::CalcBaseFoF(int row) {
 
     // A read outside the guarantee factor or the arrears table names that
     // table; the default table and its stress share one text.
-    const double factor = guaranteed ? TableEntry(a.aNHGPDadj, s, "aNHGPDadj", row) : 1.0;
+    namespace r = ned_fof_reads;
+    const double factor = guaranteed ? r::kNHGPDadj(a.aNHGPDadj, s, row) : 1.0;
     Guarded("aDefaultTable or aDefaultScen", row, [&] {
-        priorSS.SetNumber(row, TableEntry(a.aDefaultTable, oltvBand, dtiClass, "aDefaultTable", row) * factor);
-        baseFoF.SetNumber(row, priorSS.GetValue(row) * TableEntry(a.aDefaultScen, s, "aDefaultScen", row));
+        priorSS.SetNumber(row, r::kDefaultTable(a.aDefaultTable, loan_read::Band(oltvBand, dc.cOLTVBand),
+                                                loan_read::Band(dtiClass, dc.cDTIClass), row) *
+                                   factor);
+        baseFoF.SetNumber(row, priorSS.GetValue(row) * r::kDefaultScen(a.aDefaultScen, s, row));
     });
     if (arrearsClasses != nullptr)
-        withArrears.SetNumber(row, TableEntry(a.aDefaultTableArrears,
-                                              TruncatedIndex(arrearsClasses->GetBandID(arrears)), s,
-                                              "aDefaultTableArrears", row));
+        withArrears.SetNumber(row, r::kDefaultTableArrears(a.aDefaultTableArrears,
+                                                           loan_read::Band(arrearsClasses->GetBandID(arrears),
+                                                                           &arrearsColumn),
+                                                           s, row));
 }
 
 void AlgoNED::CalcMortgageTypeHit(int row) {
@@ -62,7 +81,8 @@ void AlgoNED::CalcMortgageTypeHit(int row) {
     const DataFieldBase& type = LUMO_COLUMN(dc, loanMortgageType, row);
     DataFieldDecimal& hit = LUMO_COLUMN(dc, cMortgageTypeHit, row);
     if (!mortgageTypes_.Is(row, benelux_steps::kInterestOnly)) {
-        hit.SetNumber(row, TableEntry(a.aMortgageRepaymentType, type.GetInt(row), Scenario(), "aMortgageRepaymentType", row));
+        hit.SetNumber(row, ned_fof_reads::kMortgageRepaymentType(a.aMortgageRepaymentType, loan_read::Code(type, row),
+                                                                 loan_read::Scenario(Scenario()), row));
         return;
     }
     DataFieldDecimal& cltv = LUMO_COLUMN(dc, cIOCLTVIndexed, row);
@@ -74,8 +94,9 @@ void AlgoNED::CalcMortgageTypeHit(int row) {
     cltvClass.SetNumber(row, BoundSpectrum(a.lstIOCLTVClass, "lstIOCLTVClass", row).GetBandID(cltv.GetValue(row)));
     rtmClass.SetNumber(
         row, BoundSpectrum(a.lstIORTMClass, "lstIORTMClass", row).GetBandID(LUMO_COLUMN(dc, cRTM, row).GetValue(row)));
-    hit.SetNumber(row, TableEntry(a.aInterestOnlyHit, TruncatedIndex(cltvClass.GetValue(row)),
-                                  TruncatedIndex(rtmClass.GetValue(row)), "aInterestOnlyHit", row));
+    hit.SetNumber(row, ned_fof_reads::kInterestOnlyHit(
+                           a.aInterestOnlyHit, loan_read::Band(cltvClass.GetValue(row), &cltv),
+                           loan_read::Band(rtmClass.GetValue(row), &LUMO_COLUMN(dc, cRTM, row)), row));
 }
 
 void AlgoNED::CalcConstructionDepositHit(int row) {
@@ -92,9 +113,10 @@ void AlgoNED::CalcCountryFoFHits(int row) {
     const DataFieldDecimal& other1 = LUMO_COLUMN(dc, cOther1Hit, row);
     const DataFieldDecimal& other2 = LUMO_COLUMN(dc, cOther2Hit, row);
     DataFieldDecimal& bkr = LUMO_COLUMN(dc, cBorrBKRHit, row);
-    bkr.SetNumber(row, TableEntry(a.aBorrBKRHit, LUMO_COLUMN(dc, borrBKRCode, row).GetInt(row), "aBorrBKRHit", row));
+    bkr.SetNumber(row, ned_fof_reads::kBorrBKRHit(a.aBorrBKRHit,
+                                                  loan_read::Code(LUMO_COLUMN(dc, borrBKRCode, row), row), row));
     DataFieldDecimal& substitution = LUMO_COLUMN(dc, cSustitutionHit, row);
-    substitution.SetNumber(row, TableEntry(a.aSustitutionHit, s, "aSustitutionHit", row));
+    substitution.SetNumber(row, ned_fof_reads::kSustitutionHit(a.aSustitutionHit, loan_read::Scenario(s), row));
     DataFieldDecimal& total = LUMO_COLUMN(dc, cFoFHitTotal, row);
     total.SetNumber(row, bkr.GetValue(row) * total.GetValue(row) * substitution.GetValue(row) *
                              other1.GetValue(row) * other2.GetValue(row));

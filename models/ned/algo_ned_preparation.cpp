@@ -9,8 +9,21 @@
 #include "core/annuity.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/benelux_steps.h"
 #include "models/ned/algo_ned.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h):
+// the loan's region leads to the regions the later steps read by.
+namespace ned_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsNED::List;
+const SlotRead kRegionsToJRegions{kOwn, "aRegionsToJRegions", {ByCode("propRegion2")}};
+const SlotRead kInterestTable{kOwn, "aInterestTable", {ByBand("loanDateOrig")}};
+const Through kRegionMVD{kOwn, "cRegionMVD", "propRegion2"};
+const Through kRegionIndex{kOwn, "cRegionIndex", "propRegion2"};
+const Through kRegionJumbo{kOwn, "cRegionJumbo", "propRegion2"};
+}  // namespace ned_preparation_reads
 
 using benelux_steps::MortgageText;
 
@@ -51,11 +64,13 @@ void AlgoNED::CalcLoanPreCountry(int row) {
     const DataFieldBase& rate = LUMO_COLUMN(dc, loanIREffective, row);
     LUMO_COLUMN(dc, cEffectiveLoanIR, row).SetNumber(row, Present(rate, row) ? rate.GetNumber(row) : 0.0);
 
-    const int region = LUMO_COLUMN(dc, propRegion2, row).GetInt(row);
+    const DataFieldBase& regionColumn = LUMO_COLUMN(dc, propRegion2, row);
+    const int region = regionColumn.GetInt(row);
     LUMO_COLUMN(dc, cRegionMVD, row).SetInt(row, region);
     LUMO_COLUMN(dc, cRegionIndex, row).SetInt(row, region);
     LUMO_COLUMN(dc, cRegionJumbo, row)
-        .SetInt(row, RoundToInt(TableEntry(a.aRegionsToJRegions, region, "aRegionsToJRegions", row)));
+        .SetInt(row, RoundToInt(ned_preparation_reads::kRegionsToJRegions(
+                         a.aRegionsToJRegions, loan_read::Code(regionColumn, row), row)));
 
     const double term = (maturity - dateOrig) / kDaysPerYear;
     LUMO_COLUMN(dc, cRptLoanTerm, row).SetNumber(row, term);
@@ -129,7 +144,9 @@ void AlgoNED::CalcMDI(int row) {
             if (table.size() < 2) throw std::out_of_range(AssumptionFailureText("aInterestTable", row));
             const int last = static_cast<int>(table.size()) - 1;
             const int month = std::min(std::max(benelux_steps::MonthFrom(static_cast<int>(dateOrig), a.aIndexInterestStartDate), 1), last);
-            monthlyRate = std::max(TableEntry(table, month, "aInterestTable", row), effective) / 12;
+            // The month is counted from a date of the configuration: a failure names the month alone.
+            monthlyRate =
+                std::max(ned_preparation_reads::kInterestTable(table, loan_read::Band(month), row), effective) / 12;
         }
     } else {
         monthlyRate = fixed && fixedDays > kLongFixedDaysBefore2007 ? effective / 12 : a.aIRForNonFixed / 12;

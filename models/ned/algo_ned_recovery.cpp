@@ -13,9 +13,22 @@
 #include "core/parallel_groups.h"
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/common/benelux_steps.h"
 #include "models/common/group_sums.h"
 #include "models/ned/algo_ned.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace ned_recovery_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsNED::List;
+const SlotRead kMVDHaircutNewBuild{kOwn, "aMVDHaircutNewBuild", {ByBand("cJumboAdjClass")}};
+const SlotRead kCarryTimeHorizon{kOwn, "aCarryTimeHorizon", {ByScenario()}};
+const SlotRead kForeclosureCostVariable{kOwn, "aForeclosureCostVariable", {ByScenario()}};
+const SlotRead kForeclosureCostFixed{kOwn, "aForeclosureCostFixed", {ByScenario()}};
+const SlotRead kPayoutRatio{kOwn, "aPayoutRatio", {ByScenario()}};
+const SlotRead kNHGComplianceRatio{kOwn, "aNHGComplianceRatio", {ByScenario()}};
+}  // namespace ned_recovery_reads
 
 namespace {
 
@@ -42,8 +55,11 @@ void AlgoNED::CalcMVDHits(int row) {
     LUMO_COLUMN(dc, propNewOld, row);
     if (newOrOld_.Index(row) < 0) return;
     LUMO_COLUMN(dc, cMVDHaircutNewBuild, row)
-        .SetNumber(row, TableEntry(a.aMVDHaircutNewBuild, RoundToInt(LUMO_COLUMN(dc, cJumboAdjClass, row).GetValue(row)),
-                                   "aMVDHaircutNewBuild", row));
+        .SetNumber(row, ned_recovery_reads::kMVDHaircutNewBuild(
+                            a.aMVDHaircutNewBuild,
+                            loan_read::Band(RoundToInt(LUMO_COLUMN(dc, cJumboAdjClass, row).GetValue(row)),
+                                            &LUMO_COLUMN(dc, cJumboAdjClass, row)),
+                            row));
 }
 
 void AlgoNED::CalcMVDHitTotal(int row) {
@@ -108,7 +124,8 @@ void AlgoNED::ComputeLoanRecovery(int row) {
     const AssumptionsNED& a = Dutch();
     const int s = Scenario();
     DataFieldDecimal& horizon = LUMO_COLUMN(dc, cCarryTimeHorizon, row);
-    horizon.SetNumber(row, TableEntry(a.aCarryTimeHorizon, s, "aCarryTimeHorizon", row) / 12);
+    horizon.SetNumber(row,
+                      ned_recovery_reads::kCarryTimeHorizon(a.aCarryTimeHorizon, loan_read::Scenario(s), row) / 12);
 
     const double current = LUMO_COLUMN(dc, loanBalCurrAdj, row).GetNumber(row);
     DataFieldDecimal& balanceForEad = LUMO_COLUMN(dc, cLoanBalCurrForEAD, row);
@@ -125,15 +142,18 @@ void AlgoNED::ComputeLoanRecovery(int row) {
     // "cLoanForeclosureCost", which no Dutch step writes.
     const double stressed = LUMO_COLUMN(dc, cIndexedPropValuePostMVDAdj, row).GetValue(row);
     LUMO_COLUMN(dc, cForeclosureCost, row)
-        .SetNumber(row, stressed * TableEntry(a.aForeclosureCostVariable, s, "aForeclosureCostVariable", row) +
-                            TableEntry(a.aForeclosureCostFixed, s, "aForeclosureCostFixed", row));
+        .SetNumber(row, stressed * ned_recovery_reads::kForeclosureCostVariable(a.aForeclosureCostVariable,
+                                                                                loan_read::Scenario(s), row) +
+                            ned_recovery_reads::kForeclosureCostFixed(a.aForeclosureCostFixed, loan_read::Scenario(s),
+                                                                      row));
     LUMO_COLUMN(dc, cAdjPropValueforRR, row).SetNumber(row, stressed);
 
     DataFieldDecimal& ead = LUMO_COLUMN(dc, cLoanEAD, row);
     ead.SetNumber(row, carry.GetValue(row) + balanceForEad.GetValue(row));
     const bool guaranteed = LUMO_COLUMN(dc, loanNHGguarantee, row).GetNumber(row) != 0;
     LUMO_COLUMN(dc, cLoanEADOnNHG, row).SetNumber(row, guaranteed ? ead.GetValue(row) : 0.0);
-    LUMO_COLUMN(dc, cPayoutRatio, row).SetNumber(row, TableEntry(a.aPayoutRatio, s, "aPayoutRatio", row));
+    LUMO_COLUMN(dc, cPayoutRatio, row)
+        .SetNumber(row, ned_recovery_reads::kPayoutRatio(a.aPayoutRatio, loan_read::Scenario(s), row));
 
     LUMO_COLUMN(dc, loanMortgageType, row);
     const int type = mortgageTypes_.Index(row);
@@ -339,7 +359,8 @@ void AlgoNED::CalcGuaranteeYears(int last, int s, double netRecovery) {
             payout[y]->SetNumber(last, payout[y]->default_);
         }
     } else {
-        const double compliance = TableEntry(a.aNHGComplianceRatio, s, "aNHGComplianceRatio", last);
+        const double compliance =
+            ned_recovery_reads::kNHGComplianceRatio(a.aNHGComplianceRatio, loan_read::Scenario(s), last);
         const double factor = LUMO_COLUMN(dc, loanDateOrig, last).GetNumber(last) < a.aNHGPayoutReductionDate.GetDayNumber()
                                   ? 1.0
                                   : kReducedPayoutFactor;

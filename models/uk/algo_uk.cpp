@@ -9,6 +9,18 @@
 #include "core/int_text.h"
 #include "core/parallel_groups.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace uk_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUK::List;
+// A postcode the list lacks leaves the region to the loan's geoRegion, as
+// the model reads it: only a loan that neither places is said.
+const ItemRead kPostcode{kOwn, "lstPostcode", "propPostCode", Miss::kUnsaid};
+const ItemRead kPostcodeUnplaced{kOwn, "lstPostcode", "propPostCode", Miss::kFallBack,
+                                 "without a geoRegion either, it is read in region 13, of no known region"};
+}  // namespace uk_reads
 
 AlgoUK::AlgoUK(AssumptionsUK* assumptions, AlgoStateUK* state)
     : AlgoCountryBase(assumptions, state), ukAssumptions_(assumptions), ukState_(state) {}
@@ -41,9 +53,15 @@ int AlgoUK::LoanRegion(int row) const {
     const std::size_t space = postcode.find(' ');
     if (space != std::string::npos && space >= 1) postcode.resize(space);
     const LookupList* postcodes = ukAssumptions_->FindLookupList("lstPostcode");
-    const int region =
-        postcodes ? postcodes->GetValueOrDefault(postcode, AlgoStateUK::kUnknownRegion) : AlgoStateUK::kUnknownRegion;
-    return region == AlgoStateUK::kUnknownRegion ? tapeRegion() : region;
+    if (postcodes == nullptr) return tapeRegion();
+    const int item = uk_reads::kPostcode.IndexOf(*postcodes, postcode, *t.propPostCode, row, -1);
+    const std::vector<int>& codes = postcodes->ValueCodes();
+    const bool known = item >= 0 && item < static_cast<int>(codes.size());
+    const int region = known ? codes[static_cast<std::size_t>(item)] : AlgoStateUK::kUnknownRegion;
+    if (region != AlgoStateUK::kUnknownRegion) return region;
+    const int fromTape = tapeRegion();
+    if (!known && fromTape == AlgoStateUK::kUnknownRegion) uk_reads::kPostcodeUnplaced.Missing(*t.propPostCode, row);
+    return fromTape;
 }
 
 void AlgoUK::PrepareLoan(int row) {
@@ -73,6 +91,7 @@ void AlgoUK::CalcGeoConcentration() {
                                     std::to_string(i) + ", the population share of region " + std::to_string(i) +
                                     ", where " + cellnumber::FormatGeneral14(s.RegionLoanCount_[i]) +
                                     (s.RegionLoanCount_[i] == 1 ? " loan lies" : " loans lie"));
+        // not a loan's value: the pool's regions 1 to 12, each read once for the pool
         const double share = population ? AtofLike(population->GetNameOfValue(static_cast<int>(i))) : 0.0;
         if (s.RegionCountShare_[i] > 2 * share) {
             s.RegionExcessExposure_[i] = s.RegionBalance_[i] / s.PoolBalance_;

@@ -6,9 +6,42 @@
 
 #include "core/rounding.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/uk/algo_uk.h"
 
 #define UK_COLUMN(member) LUMO_COLUMN(UK(), member, row)
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace uk_fof_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUK::List;
+const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cSLTVBand"), ByBand("cDTIClass")}};
+const SlotRead kDefaultTableSub{kOwn, "aDefaultTableSub", {ByBand("cSLTVBand"), ByBand("cDTIClass")}};
+const SlotRead kDefaultScen{kOwn, "aDefaultScen", {ByScenario()}};
+const SlotRead kDefaultScenSub{kOwn, "aDefaultScenSub", {ByScenario()}};
+const SlotRead kDefaultTableArrears{
+    kOwn, "aDefaultTableArrears", {ByBand("loanArrsMonths"), ByScenario()}, {.wording = Wording::kSubscript}};
+const SlotRead kDefaultTableArrearsSub{
+    kOwn, "aDefaultTableArrearsSub", {ByBand("loanArrsMonths"), ByScenario()}, {.wording = Wording::kSubscript}};
+const SlotRead kUnderwriterHit{kOwn, "aUnderwriterHitUK", {ByCode("loanOriginator")}};
+const SlotRead kCCJTotalNumberHit{
+    kOwn,
+    "aCCJTotalNumberHitUK",
+    {ByBand("borrCCJNo_unsatisfiedUK|borrCCJNo_satisfiedUK|borr2CCJNo_unsatisfied|borr2CCJNo_satisfied")}};
+const SlotRead kEmplCertifHit{kOwn, "aEmplCertifHitUK", {ByCode("borrEmplType"), ByCode("borrCertificationType")}};
+// The floor of the certification hit: the column of the best certification.
+const SlotRead kEmplCertifMinHit{kOwn, "aEmplCertifHitUK", {ByCode("borrEmplType"), ByFixed()}};
+const SlotRead kBTLHit{kOwn, "aBTLHitUK", {ByFixed()}};
+const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cCLTV"), ByBand("cRTM")}};
+const SlotRead kPriorMtgArrs1to6Hit{
+    kOwn, "aPriorMtgArrs1to6HitUK", {ByBand("borrPriorMortgageArr_upto6MUK|secBorrPriorMortArr_upto6MUK")}};
+const SlotRead kPriorMtgArrs7to12Hit{
+    kOwn, "aPriorMtgArrs7to12HitUK", {ByBand("borrPriorMortgageArr_above6MUK|secBorrPriorMortArr_above6MUK")}};
+const SlotRead kFTBHit{kOwn, "aFTBHitUK", {ByFixed()}};
+const SlotRead kRecentArrearsHit{kOwn, "aRecentArrearsHit", {ByFixed()}};
+const SlotRead kOther5Hit{kOwn, "aOther5Hit", {ByScenario()}};
+const WordRead kMortgageType{kOwn, "loanMortgageType", "REPAY|Repayment|"};
+}  // namespace uk_fof_reads
 
 namespace {
 
@@ -32,23 +65,25 @@ const char* AlgoUK::RepaymentText() const { return ukAssumptions_->aBOEFlag ? "R
 void AlgoUK::CalcBaseFoF(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    const int s = TruncatedIndex(t.cSLTVBand->GetNumber(row));
-    const int c = TruncatedIndex(UK_COLUMN(cDTIClass).GetNumber(row));
-    const int scenario = std::max(0, a.aScenario);
+    namespace r = uk_fof_reads;
+    const loan_read::Index s = loan_read::Band(t.cSLTVBand->GetNumber(row), t.cSLTVBand);
+    const loan_read::Index c = loan_read::Band(UK_COLUMN(cDTIClass).GetNumber(row), t.cDTIClass);
+    const loan_read::Index scenario = loan_read::Scenario(std::max(0, a.aScenario));
     const bool prime = CollateralType(row) == 1;
-    const double table =
-        TableEntry(prime ? a.aDefaultTable : a.aDefaultTableSub, s, c, prime ? "aDefaultTable" : "aDefaultTableSub", row);
-    const double stress =
-        TableEntry(prime ? a.aDefaultScen : a.aDefaultScenSub, scenario, prime ? "aDefaultScen" : "aDefaultScenSub", row);
+    const double table = prime ? r::kDefaultTable(a.aDefaultTable, s, c, row)
+                               : r::kDefaultTableSub(a.aDefaultTableSub, s, c, row);
+    const double stress = prime ? r::kDefaultScen(a.aDefaultScen, scenario, row)
+                                : r::kDefaultScenSub(a.aDefaultScenSub, scenario, row);
     UK_COLUMN(cBaseFoF).SetNumber(row, stress * table);
     UK_COLUMN(cBaseFoFPriorSS).SetNumber(row, table);
     const double arrears = UK_COLUMN(loanArrsMonths).GetNumber(row);
     const int band = TruncatedIndex(BoundSpectrum(a.lstCurrentArrearsClass, "lstCurrentArrearsClass", row).GetBandID(arrears));
     t.cArrearsClass->SetInt(row, band);
     if (arrears > 0) {
+        const loan_read::Index arrearsBand = loan_read::Band(band, &UK_COLUMN(loanArrsMonths));
         UK_COLUMN(cBaseFoFWithArrears)
-            .SetNumber(row, SubscriptEntry(prime ? a.aDefaultTableArrears : a.aDefaultTableArrearsSub, band, scenario,
-                                           prime ? "aDefaultTableArrears" : "aDefaultTableArrearsSub", row));
+            .SetNumber(row, prime ? r::kDefaultTableArrears(a.aDefaultTableArrears, arrearsBand, scenario, row)
+                                  : r::kDefaultTableArrearsSub(a.aDefaultTableArrearsSub, arrearsBand, scenario, row));
     }
 }
 
@@ -56,9 +91,9 @@ void AlgoUK::CalcUnderwriterHit(int row) {
     // The failure names the UK table the hit comes from, not the base's
     // aUnderwriterHit, which no UK step reads.
     Guarded("aUnderwriterHitUK", row, [&] {
-        const int originator = UK_COLUMN(loanOriginator).GetInt(row);
+        const loan_read::Index originator = loan_read::Code(UK_COLUMN(loanOriginator), row);
         UK_COLUMN(cUnderwriterHit)
-            .SetNumber(row, TableEntry(ukAssumptions_->aUnderwriterHitUK, originator, "aUnderwriterHitUK", row));
+            .SetNumber(row, uk_fof_reads::kUnderwriterHit(ukAssumptions_->aUnderwriterHitUK, originator, row));
     });
 }
 
@@ -82,7 +117,7 @@ void AlgoUK::CalcBankrupcyOrderHit(int row) {
         const double band = BoundSpectrum(a.lstCCJTotalNumClass, "lstCCJTotalNumClass", row).GetBandID(judgements);
         UK_COLUMN(cLegalCaseHitClass).SetNumber(row, band);
         UK_COLUMN(cLegalCaseHit)
-            .SetNumber(row, TableEntry(a.aCCJTotalNumberHitUK, TruncatedIndex(band), "aCCJTotalNumberHitUK", row));
+            .SetNumber(row, uk_fof_reads::kCCJTotalNumberHit(a.aCCJTotalNumberHitUK, loan_read::Band(band), row));
     } else {
         UK_COLUMN(cLegalCaseHit).SetNumber(row, 1.0);
     }
@@ -96,18 +131,21 @@ void AlgoUK::CalcEmploymentHit(int row) {
         UK_COLUMN(cCertificationHit).SetNumber(row, 1.0);
         return;
     }
-    const std::vector<double>& cells =
-        TableEntry(ukAssumptions_->aEmplCertifHitUK, UK_COLUMN(borrEmplType).GetInt(row), "aEmplCertifHitUK", row);
-    t.cMinCertificationHit->SetNumber(row, TableEntry(cells, ukAssumptions_->aBOEFlag ? 3 : 1, "aEmplCertifHitUK", row));
+    const auto& table = ukAssumptions_->aEmplCertifHitUK;
+    const loan_read::Index employment = loan_read::Code(UK_COLUMN(borrEmplType), row);
+    t.cMinCertificationHit->SetNumber(
+        row,
+        uk_fof_reads::kEmplCertifMinHit(table, employment, loan_read::Fixed(ukAssumptions_->aBOEFlag ? 3 : 1), row));
     UK_COLUMN(cCertificationHit)
-        .SetNumber(row, TableEntry(cells, UK_COLUMN(borrCertificationType).GetInt(row), "aEmplCertifHitUK", row));
+        .SetNumber(row, uk_fof_reads::kEmplCertifHit(table, employment,
+                                                     loan_read::Code(UK_COLUMN(borrCertificationType), row), row));
 }
 
 void AlgoUK::CalcLoanPurposeHit(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
     t.cBTLHit->SetNumber(row, t.cLoanFlagBTL->GetBool(row)
-                                  ? TableEntry(a.aBTLHitUK, a.aTypeOfCollateralBTL, "aBTLHitUK", row)
+                                  ? uk_fof_reads::kBTLHit(a.aBTLHitUK, loan_read::Fixed(a.aTypeOfCollateralBTL), row)
                                   : 1.0);
     if (t.cLoanFlagDebtConsolidation->GetBool(row)) {
         if (a.aTypeOfCollateralUK == 2) t.cDebtConsolidationHit->SetNumber(row, a.aDebtConsHitUK);
@@ -121,12 +159,14 @@ void AlgoUK::CalcMortgageTypeHit(int row) {
     const AssumptionsUK& a = *ukAssumptions_;
     const double ltvClass = BoundSpectrum(a.lstIOCLTVClass, "lstIOCLTVClass", row).GetBandID(UK_COLUMN(cCLTV).GetNumber(row));
     t.cIOCLTVClass->SetNumber(row, ltvClass);
-    if (UK_COLUMN(loanMortgageType).GetText(row) != RepaymentText() && !t.cLoanFlagBTL->GetBool(row)) {
+    if (!uk_fof_reads::kMortgageType.Is(UK_COLUMN(loanMortgageType).GetText(row), RepaymentText()) &&
+        !t.cLoanFlagBTL->GetBool(row)) {
         const double termClass =
             BoundSpectrum(a.lstIORTMClass, "lstIORTMClass", row).GetBandID(UK_COLUMN(cRTM).GetNumber(row));
         t.cIORTMClass->SetNumber(row, termClass);
-        t.cIOHitTotal->SetNumber(row, TableEntry(a.aInterestOnlyHit, TruncatedIndex(ltvClass), TruncatedIndex(termClass),
-                                                 "aInterestOnlyHit", row));
+        t.cIOHitTotal->SetNumber(
+            row, uk_fof_reads::kInterestOnlyHit(a.aInterestOnlyHit, loan_read::Band(ltvClass, &UK_COLUMN(cCLTV)),
+                                                loan_read::Band(termClass, &UK_COLUMN(cRTM)), row));
     } else {
         t.cIOHitTotal->SetNumber(row, 1.0);
     }
@@ -148,12 +188,14 @@ void AlgoUK::CalcPriorMortgArrHit(int row) {
         m1 = std::max(m1, months(t.secBorrPriorMortArr_upto6MUK));
         m2 = std::max(m2, months(t.secBorrPriorMortArr_above6MUK));
     }
-    const double h1 = TableEntry(a.aPriorMtgArrs1to6HitUK,
-                                 TruncatedIndex(BoundSpectrum(a.lstPriorArrsClass1to6Class, "lstPriorArrsClass1to6Class", row).GetBandID(m1)),
-                                 "aPriorMtgArrs1to6HitUK", row);
-    const double h2 = TableEntry(a.aPriorMtgArrs7to12HitUK,
-                                 TruncatedIndex(BoundSpectrum(a.lstPriorArrsClass7to12Class, "lstPriorArrsClass7to12Class", row).GetBandID(m2)),
-                                 "aPriorMtgArrs7to12HitUK", row);
+    const double h1 = uk_fof_reads::kPriorMtgArrs1to6Hit(
+        a.aPriorMtgArrs1to6HitUK,
+        loan_read::Band(BoundSpectrum(a.lstPriorArrsClass1to6Class, "lstPriorArrsClass1to6Class", row).GetBandID(m1)),
+        row);
+    const double h2 = uk_fof_reads::kPriorMtgArrs7to12Hit(
+        a.aPriorMtgArrs7to12HitUK,
+        loan_read::Band(BoundSpectrum(a.lstPriorArrsClass7to12Class, "lstPriorArrsClass7to12Class", row).GetBandID(m2)),
+        row);
     const double haircut = t.cSeasonedHitHaircut->GetNumber(row);
     t.cPriorArrears1To6Hit->SetNumber(row, Haircut(h1, haircut));
     t.cPriorArrears7To12Hit->SetNumber(row, Haircut(h2, haircut));
@@ -167,9 +209,10 @@ void AlgoUK::CalcPriorMortgArrHit(int row) {
 void AlgoUK::CalcFTBHit(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    UK_COLUMN(cFTBHit).SetNumber(row, t.cLoanFlagFTB->GetBool(row)
-                                          ? TableEntry(a.aFTBHitUK, a.aTypeOfCollateralUK, "aFTBHitUK", row)
-                                          : 1.0);
+    UK_COLUMN(cFTBHit).SetNumber(
+        row, t.cLoanFlagFTB->GetBool(row)
+                 ? uk_fof_reads::kFTBHit(a.aFTBHitUK, loan_read::Fixed(a.aTypeOfCollateralUK), row)
+                 : 1.0);
     const bool holiday = a.aBOEFlag ? UK_COLUMN(loanPayHolidayMths).GetNumber(row) > 0
                                     : UK_COLUMN(loanPayHoliday).GetNumber(row) != 0;
     if (holiday) UK_COLUMN(cPayHolidayHit).SetNumber(row, a.aPayHolidayHitUK);
@@ -202,7 +245,8 @@ void AlgoUK::CalcFoFHitTotal(int row) {
         row, lastArrears != 0 ? std::floor((a.aDateRun.GetDayNumber() - lastArrears) / kArrearsDaysPerMonth) : 0.0);
     const double sinceArrears = t.cLoanArrearsLast->GetNumber(row);
     if (UK_COLUMN(loanArrsMonths).GetNumber(row) == 0 && sinceArrears >= 1 && sinceArrears <= 24) {
-        t.cRecentArrearsHit->SetNumber(row, TableEntry(a.aRecentArrearsHit, a.aTypeOfCollateralUK, "aRecentArrearsHit", row));
+        t.cRecentArrearsHit->SetNumber(
+            row, uk_fof_reads::kRecentArrearsHit(a.aRecentArrearsHit, loan_read::Fixed(a.aTypeOfCollateralUK), row));
     }
     t.cAdverseCredit->SetNumber(row, std::max({t.cLegalCaseHit->GetNumber(row), t.cBankrupcyOrderHit->GetNumber(row),
                                                t.cPriorMortgArrHit->GetNumber(row), t.cRecentArrearsHit->GetNumber(row)}));
@@ -212,7 +256,8 @@ void AlgoUK::CalcFoFHitTotal(int row) {
         if (UK_COLUMN(loanOther3).GetNumber(row) != 0) UK_COLUMN(cOther3Hit).SetNumber(row, a.aOther3HitUK);
         if (UK_COLUMN(loanOther4).GetNumber(row) != 0) UK_COLUMN(cOther4Hit).SetNumber(row, a.aOther4HitUK);
         if (UK_COLUMN(loanOther5).GetNumber(row) != 0) {
-            UK_COLUMN(cOther5Hit).SetNumber(row, TableEntry(a.aOther5Hit, a.aScenario, "aOther5Hit", row));
+            UK_COLUMN(cOther5Hit)
+                .SetNumber(row, uk_fof_reads::kOther5Hit(a.aOther5Hit, loan_read::Scenario(a.aScenario), row));
         }
     }
     double product = t.cUnderwriterHit->GetNumber(row);

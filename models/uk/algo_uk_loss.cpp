@@ -22,12 +22,24 @@
 
 #define UK_COLUMN(member) LUMO_COLUMN(UK(), member, row)
 
-// What the QSA haircut reads by a loan's value (engine/loan_reads.h): the
-// item of lstPropertyIndexQSA of the name the property type leads to; a
-// type that leads to no name reads slot 0.
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+// The QSA haircut: the item of lstPropertyIndexQSA of the name the property
+// type leads to; a type that leads to no name reads slot 0.
 namespace uk_loss_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsUK::List;
+const SlotRead kMVDTable{kOwn, "aMVDTable", {ByCode("cRegionIndex"), ByScenario()}};
+const SlotRead kIlliquidPropertyValues{kOwn, "aIlliquidPropertyValues", {ByCode("cRegionIndex")}};
+const SlotRead kIlliquidHaircut{kOwn, "aIlliquidHaircut", {ByBand("cIndexedPropValue")}};
+const SlotRead kMonthsCarry{kOwn, "aMonthsCarry", {ByScenario()}};
+const SlotRead kMonthsCarryBTL{kOwn, "aMonthsCarryBTL", {ByScenario()}};
+const SlotRead kLossSeverityFloor{kOwn, "aLossSeverityFloor", {ByScenario()}};
+const SlotRead kForeclosureCostFixed{kOwn, "aForeclosureCostFixed", {ByScenario()}};
+const SlotRead kForeclosureCostVariable{kOwn, "aForeclosureCostVariable", {ByScenario()}};
+const WordRead kMortgageType{kOwn, "loanMortgageType", "REPAY|Repayment|"};
+// The name of the property type missing from the list reads the first
+// item's haircut; the list's lack is named at the list before the first loan.
+const ItemRead kQSAName{kOwn, "lstPropertyIndexQSA", "propPropertyType", Miss::kUnsaid};
 const SlotRead kQSALumoHaircut{kOwn, "aQSALumoHaircut", {ByCode("propPropertyType", "lstPropertyIndexQSA")}};
 const SlotRead kQSABTLHaircut{kOwn, "aQSABTLHaircut", {ByCode("propPropertyType", "lstPropertyIndexQSA")}};
 // A property type code of no name reads the haircut of entry 0.
@@ -89,16 +101,19 @@ const char* PropertyTypeName(int code, bool secondTemplate) {
 void AlgoUK::CalcBaseMVD(int row) {
     const AssumptionsUK& a = *ukAssumptions_;
     UK_COLUMN(cBaseMVD).SetNumber(
-        row, 1 - TableEntry(a.aMVDTable, UK_COLUMN(cRegionIndex).GetInt(row), a.aScenario, "aMVDTable", row));
+        row, 1 - uk_loss_reads::kMVDTable(a.aMVDTable, loan_read::Code(UK_COLUMN(cRegionIndex), row),
+                                          loan_read::Scenario(a.aScenario), row));
 }
 
 void AlgoUK::CalcMVDHits(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
-    const SpectrumClass& illiquid =
-        TableEntry(a.aIlliquidPropertyValues, UK_COLUMN(cRegionIndex).GetInt(row), "aIlliquidPropertyValues", row);
-    const int band = TruncatedIndex(illiquid.GetBandID(UK_COLUMN(cIndexedPropValue).GetNumber(row)));
-    t.cIlliquidPropHit->SetNumber(row, TableEntry(a.aIlliquidHaircut, band, "aIlliquidHaircut", row));
+    const SpectrumClass& illiquid = uk_loss_reads::kIlliquidPropertyValues(
+        a.aIlliquidPropertyValues, loan_read::Code(UK_COLUMN(cRegionIndex), row), row);
+    const DataFieldBase& indexed = UK_COLUMN(cIndexedPropValue);
+    t.cIlliquidPropHit->SetNumber(
+        row, uk_loss_reads::kIlliquidHaircut(
+                 a.aIlliquidHaircut, loan_read::Band(illiquid.GetBandID(indexed.GetNumber(row)), &indexed), row));
     const DataFieldBase& propertyType = UK_COLUMN(propPropertyType);
     const char* name = PropertyTypeName(propertyType.GetInt(row), a.aBOEFlag);
     int q = 0;
@@ -107,7 +122,7 @@ void AlgoUK::CalcMVDHits(int row) {
         // A name missing from the list takes its first item's code.
         const LookupList& list = qsaList_ ? *qsaList_ : a.GetLookupList("lstPropertyIndexQSA");
         int item = &list == qsaList_ ? qsaItems_[PropertyTypeSlot(name)] : -1;
-        if (item < 0) item = list.GetIndex(name, 0);
+        if (item < 0) item = uk_loss_reads::kQSAName.IndexOf(list, name, propertyType, row, 0);
         q = CheckedAt(list.ValueCodes(), static_cast<std::size_t>(item));
     }
     const bool btl = t.cLoanFlagBTL->GetBool(row);
@@ -147,6 +162,7 @@ void AlgoUK::PrepareScenario(bool isFirstScenario) {
     const AssumptionsUK& a = *ukAssumptions_;
     qsaList_ = a.FindLookupList("lstPropertyIndexQSA");
     for (std::size_t i = 0; i < std::size(kPropertyTypeNames); ++i)
+        // not a loan's value: the model's own names, found once; a loan's missing one is read by CalcMVDHits
         qsaItems_[i] = qsaList_ ? qsaList_->GetIndex(kPropertyTypeNames[i], -1) : -1;
     const double recession = a.aRecessionLength + a.aPeriodToBottom;
     if (!yearFactors_.Fits(a.aHPI, recession, a.aFixedCostInflation))
@@ -174,8 +190,9 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
     const AlgoStateUK& s = *ukState_;
     const int scenarioRow = AlgoStateUK::ScenarioRow(a.aScenario);
     const bool btl = t.cLoanFlagBTL->GetBool(row);
-    const double carryMonths = TableEntry(btl ? a.aMonthsCarryBTL : a.aMonthsCarry, scenarioRow,
-                                          btl ? "aMonthsCarryBTL" : "aMonthsCarry", row);
+    const loan_read::Index scenario = loan_read::Scenario(scenarioRow);
+    const double carryMonths = btl ? uk_loss_reads::kMonthsCarryBTL(a.aMonthsCarryBTL, scenario, row)
+                                   : uk_loss_reads::kMonthsCarry(a.aMonthsCarry, scenario, row);
     UK_COLUMN(cCarryTimeHorizon).SetNumber(row, carryMonths);
     const double libor = t.cLIBOR->GetNumber(row);
     const double margin = t.cLoanIRMargin->GetNumber(row);
@@ -191,7 +208,7 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
     UK_COLUMN(cLoanCarryCost)
         .SetNumber(row, carried * std::max(UK_COLUMN(cEffectiveLoanIR).GetNumber(row), coupon) / 12 * carryMonths + priorCarry);
     const double carryCost = t.cLoanCarryCost->GetNumber(row);
-    const double floor = TableEntry(a.aLossSeverityFloor, scenarioRow, "aLossSeverityFloor", row);
+    const double floor = uk_loss_reads::kLossSeverityFloor(a.aLossSeverityFloor, scenario, row);
     t.cLoanRRCap->SetNumber(row, (carryCost - priorCarry) / drawn + 1 - floor);
     const double oltv = std::min((UK_COLUMN(cTotalBalOrigLoan).GetNumber(row) + prior) / t.cPropValueLatestOLTV->GetNumber(row),
                                  a.aMaxOLTV);
@@ -202,15 +219,15 @@ void AlgoUK::ComputeLoanRecovery(int row, bool isFirstScenario, const RecoveryYe
 
     const double stressed = UK_COLUMN(cIndexedPropValuePostMVDAdj).GetNumber(row);
     const double recession = a.aRecessionLength + a.aPeriodToBottom;
-    const double fixedCost = TableEntry(a.aForeclosureCostFixed, scenarioRow, "aForeclosureCostFixed", row);
-    const double variableCost = TableEntry(a.aForeclosureCostVariable, scenarioRow, "aForeclosureCostVariable", row);
+    const double fixedCost = uk_loss_reads::kForeclosureCostFixed(a.aForeclosureCostFixed, scenario, row);
+    const double variableCost = uk_loss_reads::kForeclosureCostVariable(a.aForeclosureCostVariable, scenario, row);
     const double share = t.cCLTVLoanProportion->GetNumber(row);
     const double rrCap = t.cLoanRRCap->GetNumber(row);
 
     // Balances, first scenario only: repayment loans amortise over their
     // remaining term plus the overhang; interest-only loans keep their balance
     // until maturity plus the overhang.
-    const bool repayment = UK_COLUMN(loanMortgageType).GetText(row) == RepaymentText();
+    const bool repayment = uk_loss_reads::kMortgageType.Is(UK_COLUMN(loanMortgageType).GetText(row), RepaymentText());
     const double remaining = std::floor(UK_COLUMN(cRTM).GetNumber(row));
     const double rate = (margin + libor) / 12;
     const int periods = static_cast<int>(a.aMaturityOverhang * 12 + remaining);
@@ -357,7 +374,7 @@ void AlgoUK::CalcLoanRRAndLS(int row) {
     const double balance = UK_COLUMN(loanBalCurr).GetNumber(row);
     const double available = std::max(stressed - foreclosure - priorCarry - prior, 0.0);
     const double severity =
-        std::max(TableEntry(a.aLossSeverityFloor, scenario, "aLossSeverityFloor", row),
+        std::max(uk_loss_reads::kLossSeverityFloor(a.aLossSeverityFloor, loan_read::Scenario(scenario), row),
                  (carry + drawn - priorCarry - available) / drawn);
     t.cLoanLossSeverity->SetNumber(row, severity);
     UK_COLUMN(cLoanRR).SetNumber(

@@ -6,9 +6,17 @@
 #include "core/checked_read.h"
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/uk/algo_uk.h"
 
 #define UK_COLUMN(member) LUMO_COLUMN(UK(), member, row)
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace uk_preparation_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUK::List;
+const SlotRead kInterestRateIndexRate{kOwn, "aInterestRateIndexRate", {ByCode("interestIndexRevised|loanIRIndex")}};
+}  // namespace uk_preparation_reads
 
 namespace {
 
@@ -38,13 +46,19 @@ void AlgoUK::CalcLoanPre(int row) {
         if (UK_COLUMN(loanFlagFTBList).GetInt(row) == 1) t.cLoanFlagFTB->SetBool(row, true);
         if (UK_COLUMN(occupancyType).GetInt(row) == 3) t.cLoanFlagBTL->SetBool(row, true);
         t.cInterestRevisionYear->SetNumber(row, YearOfDayNumber(UK_COLUMN(interestRevisionDate).GetInt(row)));
-        int index = UK_COLUMN(interestIndexRevised).GetInt(row);
-        if (index == 13) index = UK_COLUMN(loanIRIndex).GetInt(row);
+        const DataFieldBase* indexColumn = &UK_COLUMN(interestIndexRevised);
+        int index = indexColumn->GetInt(row);
+        if (index == 13) {
+            indexColumn = &UK_COLUMN(loanIRIndex);
+            index = indexColumn->GetInt(row);
+        }
         t.cInterestRateIndex->SetNumber(row, index);
         const int k = static_cast<int>(t.cInterestRateIndex->GetNumber(row));
-        t.cLoanIRMargin->SetNumber(row, UK_COLUMN(loanIRMargin).GetNumber(row) +
-                                            TableEntry(a.aInterestRateIndexRate, k, "aInterestRateIndexRate", row) / 100 -
-                                            a.aLIBOR / 100);
+        t.cLoanIRMargin->SetNumber(
+            row, UK_COLUMN(loanIRMargin).GetNumber(row) +
+                     uk_preparation_reads::kInterestRateIndexRate(a.aInterestRateIndexRate,
+                                                                  loan_read::Code(k, *indexColumn), row) / 100 -
+                     a.aLIBOR / 100);
         t.cPropValueDateLatest->SetDate(row, UK_COLUMN(propValueDateLatest).GetInt(row));
         if (UK_COLUMN(loanPurposeType).GetInt(row) == 6) t.cLoanFlagDebtConsolidation->SetBool(row, true);
         const int summary = SummaryValuationType(UK_COLUMN(propValuationTypeLatest).GetInt(row));

@@ -10,9 +10,27 @@
 
 #include "core/dates.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads.h"
 #include "models/uk/algo_uk.h"
 
 #define UK_COLUMN(member) LUMO_COLUMN(UK(), member, row)
+
+// What the steps of this file read by a loan's value (engine/loan_reads.h).
+namespace uk_property_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUK::List;
+const SlotRead kJRegions{kOwn, "aJRegions", {ByCode("cRegionIndex")}};
+const SlotRead kAVMAdj2{kOwn, "aAVMAdj2", {ByCode("propAVMProvider|propAVMProviderLatest")}};
+const SlotRead kAVMAdj3{kOwn, "aAVMAdj3", {ByCode("propAVMProvider|propAVMProviderLatest")}};
+const SlotRead kPropertyHaircutOLTV{
+    kOwn, "aPropertyHaircutOLTV", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
+const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand("cPropValueDateAdj"), ByCode("cRegionIndex")}};
+const SlotRead kSustainableDiscount{
+    kOwn, "aSustainableDiscount", {ByCode("cRegionIndex")}, {.wording = Wording::kSubscript}};
+const WordRead kValuationType{kOwn, "propValuationTypeLatest", "AVM|"};
+// The region of the loan's postcode and its tape region.
+const Through kRegionIndex{kOwn, "cRegionIndex", "geoRegion"};
+}  // namespace uk_property_reads
 
 namespace {
 
@@ -24,43 +42,46 @@ void AlgoUK::CalcPropValueLatestAdj(int row) {
     DataContainerUK& t = UK();
     const AssumptionsUK& a = *ukAssumptions_;
     if (a.aBOEFlag && UK_COLUMN(currentValuation).GetInt(row) != 4) UK_COLUMN(propAVMValue).StoreNumber(row, 0.0);
-    const bool avmValuation = UK_COLUMN(propValuationTypeLatest).GetText(row) == "AVM";
+    const bool avmValuation =
+        uk_property_reads::kValuationType.Is(UK_COLUMN(propValuationTypeLatest).GetText(row), "AVM");
     const bool avmAvailable = Present(t.propAVMValue, row) && t.propAVMValue->GetNumber(row) != 0 &&
                               Present(t.propAVMValuationDate, row);
     if (avmValuation || avmAvailable) UK_COLUMN(cAVMHaircut1).SetNumber(row, a.aAVMHaircut1);
     if (UK_COLUMN(propAVMValuationConfidLatest).GetNumber(row) <= 0) t.propAVMValuationConfidLatest->StoreNumber(row, 1.0);
     if (UK_COLUMN(propAVMValuationConfidence).GetNumber(row) <= 0) t.propAVMValuationConfidence->StoreNumber(row, 1.0);
 
-    const int region = UK_COLUMN(cRegionIndex).GetInt(row);
+    namespace r = uk_property_reads;
+    const loan_read::Index region = loan_read::Code(UK_COLUMN(cRegionIndex), row);
     const double latest = UK_COLUMN(propValueLatest).GetNumber(row);
     // The two valuations read the two provider columns the other way round.
-    const int providerLatest = UK_COLUMN(propAVMProviderLatest).GetInt(row);
-    const int providerOrig = UK_COLUMN(propAVMProvider).GetInt(row);
+    const loan_read::Index providerLatest = loan_read::Code(UK_COLUMN(propAVMProviderLatest), row);
+    const loan_read::Index providerOrig = loan_read::Code(UK_COLUMN(propAVMProvider), row);
     if (avmValuation) {
-        const double band = TableEntry(a.aJRegions, region, "aJRegions", row).GetBandID(latest);
-        const int p = a.aBOEFlag ? providerOrig : providerLatest;
-        t.cAVMHaircut2OLTV->SetNumber(row, band == 2 ? 0.0 : TableEntry(a.aAVMAdj2, p, "aAVMAdj2", row));
+        const double band = r::kJRegions(a.aJRegions, region, row).GetBandID(latest);
+        const loan_read::Index p = a.aBOEFlag ? providerOrig : providerLatest;
+        t.cAVMHaircut2OLTV->SetNumber(row, band == 2 ? 0.0 : r::kAVMAdj2(a.aAVMAdj2, p, row));
         t.cAVMHaircut3OLTV->SetNumber(
-            row, TableEntry(a.aAVMAdj3, p, "aAVMAdj3", row).GetBandID(t.propAVMValuationConfidLatest->GetNumber(row)));
+            row, r::kAVMAdj3(a.aAVMAdj3, p, row).GetBandID(t.propAVMValuationConfidLatest->GetNumber(row)));
         const double total = t.cAVMHaircut2OLTV->GetNumber(row) + t.cAVMHaircut1->GetNumber(row) +
                              t.cAVMHaircut3OLTV->GetNumber(row);
         t.cTotalAVMAdj->SetNumber(row, total);
         UK_COLUMN(cPropValueLatestOLTVAdj).SetNumber(row, latest * (1 - total));
         t.cValuationTypeRpt->SetNumber(row, total);
     } else {
-        const double haircut = TableEntry(a.aPropertyHaircutOLTV, UK_COLUMN(loanOriginator).GetInt(row),
-                                          t.propValuationTypeLatest->GetInt(row), "aPropertyHaircutOLTV", row);
+        const double haircut =
+            r::kPropertyHaircutOLTV(a.aPropertyHaircutOLTV, loan_read::Code(UK_COLUMN(loanOriginator), row),
+                                    loan_read::Code(*t.propValuationTypeLatest, row), row);
         UK_COLUMN(cPropValueLatestOLTVAdj).SetNumber(row, latest * (1 - haircut));
         t.cValuationTypeRpt->SetNumber(row, haircut);
     }
     const int dateLatest = UK_COLUMN(propValueDateLatest).GetInt(row);
     if (avmAvailable) {
         const double avm = t.propAVMValue->GetNumber(row);
-        const double band = TableEntry(a.aJRegions, region, "aJRegions", row).GetBandID(avm);
-        const int p = a.aBOEFlag ? providerLatest : providerOrig;
-        UK_COLUMN(cAVMHaircut2).SetNumber(row, band == 2 ? 0.0 : TableEntry(a.aAVMAdj2, p, "aAVMAdj2", row));
+        const double band = r::kJRegions(a.aJRegions, region, row).GetBandID(avm);
+        const loan_read::Index p = a.aBOEFlag ? providerLatest : providerOrig;
+        UK_COLUMN(cAVMHaircut2).SetNumber(row, band == 2 ? 0.0 : r::kAVMAdj2(a.aAVMAdj2, p, row));
         UK_COLUMN(cAVMHaircut3).SetNumber(
-            row, TableEntry(a.aAVMAdj3, p, "aAVMAdj3", row).GetBandID(t.propAVMValuationConfidence->GetNumber(row)));
+            row, r::kAVMAdj3(a.aAVMAdj3, p, row).GetBandID(t.propAVMValuationConfidence->GetNumber(row)));
         const double total =
             t.cAVMHaircut2->GetNumber(row) + t.cAVMHaircut1->GetNumber(row) + t.cAVMHaircut3->GetNumber(row);
         UK_COLUMN(cPropAVMValueCurrAdj).SetNumber(row, avm * (1 - total));
@@ -173,16 +194,18 @@ void AlgoUK::CalcPropIndex(int row) {
     const RunDates& dates = Dates(own);
     Guarded("aIndexTable", row, [&] {
         const int valued = std::max(dates.start, std::min(UK_COLUMN(cPropValueDateAdj).GetInt(row), dates.end));
-        const int region = UK_COLUMN(cRegionIndex).GetInt(row);
+        const loan_read::Index region = loan_read::Code(UK_COLUMN(cRegionIndex), row);
         // The index quarter of the valuation date, as AssumptionsUK::IndexQuarter
         // gives it, from one conversion of the date.
         int year = 0, month = 0, day = 0;
         DayNumberToYMD(valued, year, month, day);
         const int quarter = 4 * (year - dates.startYear) + (month - 1) / 3 + 1 - dates.startQuarter + 1;
         UK_COLUMN(cIndexOrig).SetNumber(
-            row, TableEntry(a.aIndexTable, std::min(quarter, dates.endQuarter), region, "aIndexTable", row));
+            row, uk_property_reads::kIndexTable(a.aIndexTable, loan_read::Band(std::min(quarter, dates.endQuarter)),
+                                                region, row));
         UK_COLUMN(cIndexClose).SetNumber(
-            row, TableEntry(a.aIndexTable, std::min(dates.closeQuarter, dates.endQuarter), region, "aIndexTable", row));
+            row, uk_property_reads::kIndexTable(
+                     a.aIndexTable, loan_read::Band(std::min(dates.closeQuarter, dates.endQuarter)), region, row));
     });
 }
 
@@ -194,8 +217,8 @@ void AlgoUK::CalcIndexedPropValue(int row) {
     DataContainerUK& t = UK();
     const double indexed = UK_COLUMN(cIndexation).GetNumber(row) * UK_COLUMN(cPropValueLatestAdj).GetNumber(row);
     UK_COLUMN(cIndexedPropValue).SetNumber(row, indexed);
-    const double discount = SubscriptEntry(ukAssumptions_->aSustainableDiscount, UK_COLUMN(cRegionIndex).GetInt(row),
-                                           "aSustainableDiscount", row);
+    const double discount = uk_property_reads::kSustainableDiscount(
+        ukAssumptions_->aSustainableDiscount, loan_read::Code(UK_COLUMN(cRegionIndex), row), row);
     // A negative discount never raises the value.
     t.cSustainablePropertyValue->SetNumber(row, indexed * std::min(1 - discount, 1.0));
 }

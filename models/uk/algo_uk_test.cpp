@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/loan_read_findings.h"
 #include "models/uk/testing/algo_uk_test_support.h"
 
 namespace {
@@ -39,6 +40,36 @@ TEST(AlgoUK, RegionsFromPostcodesAndTheConcentrationFactor) {
     EXPECT_DOUBLE_EQ(f.state.RegionExcessExposure_[3], 1.0 / 3);
     EXPECT_DOUBLE_EQ(f.state.RegionExcessExposure_[5], 2.0 / 15);
     EXPECT_DOUBLE_EQ(f.state.GeoConcentrationFactor_, 1 + 0.3 * 7.0 / 15);
+}
+
+// A postcode the list lacks leaves the region to the tape's geoRegion, as
+// the model reads it, unsaid; a loan that neither places is of region 13,
+// and the run says so.
+TEST(AlgoUK, APostcodeTheListLacksIsSaidOnlyWhereNoGeoRegionPlacesTheLoan) {
+    AlgoFixture f(4);
+    f.set.AddLookupList(f.fragments.Parse(ListXml("lstPostcode", {{"AB1", 1}, {"ZZ9", 13}})));
+    f.Build();
+    LoanReadFindings findings;
+    findings.Start(f.set, true);
+    findings.SetLoans(f.table);
+    const LoanReadFindings::Publish published(findings);
+    const char* postcodes[] = {"XY1 1AA", "XY1 1AA", "AB1 1AA", "ZZ9 1AA"};
+    const char* tapeRegions[] = {"4", "", "", ""};
+    for (int row = 0; row < 4; ++row) {
+        f.Cell("propPostCode", row, postcodes[row]);
+        f.Cell("geoRegion", row, tapeRegions[row]);
+        f.algo.PrepareLoan(row);
+    }
+    // Unknown, tape region 4; unknown, no tape region: 13; known; known as
+    // region 13 on purpose, which is no miss.
+    const int expected[] = {4, 13, 1, 13};
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(f.table.cPropRegion2->GetInt(row), expected[row]) << row;
+    const auto noted = findings.MissedNoted();
+    ASSERT_EQ(noted.size(), 1u);
+    EXPECT_EQ(noted[0].first,
+              "the loan's propPostCode leads to no item of lstPostcode: without a geoRegion either, it is read in "
+              "region 13, of no known region");
+    EXPECT_EQ(noted[0].second, 1);
 }
 
 TEST(AlgoUK, EmptyPreparationPassLeavesTheFactorAtOne) {

@@ -96,8 +96,5 @@ TapeColumnsRead DataContainerUK::TapeColumnsTheModelReads() const {
     columns.push_back({"secBorrPriorMortArr_above6MUK", "the second borrower's prior arrears count as none",
                        "with aBOEFlag TRUE", &BoeTemplate});
     columns.push_back({"loanMaxDrawableAmt", "", "with aDrawnToMaxDrawAmt TRUE", &DrawnToMax});
-    // The texts the steps compare with words of their own.
-    CompareWords(columns, "loanMortgageType", "REPAY|Repayment|");
-    CompareWords(columns, "propValuationTypeLatest", "AVM|");
     return columns;
 }
