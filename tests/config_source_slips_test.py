@@ -484,7 +484,12 @@ def cases():
                                      "value code of borrEmplType (4 self-employed for the composition hit), and the "
                                      f"loan's code is 0: the slot reads 0: tape rows 1, 2, 3, 4, 5 and {int(LOANS) - 5} "
                                      "more"]),
-              list_field_case("uk", "borrEmplType", "lstEmploymentType")] +
+              # The same in the UK: the loans whose employment text reads
+              # as 0 (every text that is no number) are named.
+              list_field_case("uk", "borrEmplType", "lstEmploymentType",
+                              reads=["IDX1 0 of aEmplCertifHitUK is a slot no Cell gives; the loan's IDX1 is its "
+                                     "employment type ID (lstEmploymentType), read from its borrEmplType, and the "
+                                     "loan's code is 0: the slot reads 0: tape rows 1, 2, 3, 4, 5 and 260 more"])] +
              omission_cases("uk", "borrEmplType", "lstEmploymentType", "SELFEMPLOYED", "EMPLOYED", "2") +
              omission_cases("bra", "PropCountryState", "lstState", "SP", "RJ", "3") +
              override_cases() + table_cases() + cache_cases())

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Sweeps the tape columns a model reads a table, a list, a map or a
 compared word by, one loan's cell at a time, and holds what every run says
-to what moves: a figure that moves is said (a new line of standard error)
-or refused (an Error record naming the cell's column), each loan counted
+to what moves: a figure that a written code, item, key or word moves is
+said (a new line of standard error) or refused (an Error record naming the
+cell's column), each loan counted
 once (a line that counted other loans before counts one more at most);
 nothing the loan readers say (slot 0, an item a list lacks) where no
 figure moves.
@@ -39,7 +40,21 @@ LINE = 2
 SAMPLE_COLUMNS = 4
 READER_LINES = ("slot 0 of", "lead to an item or key", "leads to an item or key")
 
-Case = collections.namedtuple("Case", "example what column value base")
+# `keyed`: the column leads to a table by a code, a list, a map or a word,
+# and the value is written: a figure it moves is to be said. A column read
+# only in bands, or named only by a step's prose, feeds the figures as a
+# number (a term of 0 is a term), and an empty cell reads as the model reads
+# an empty cell, unsaid: those may move figures without a word.
+Case = collections.namedtuple("Case", "example what column value base keyed")
+
+# Columns whose written value a step also compares with the model's own
+# codes, so that a value outside them moves figures by the model's rule,
+# not by a read that misses.
+COMPARED_BY_THE_STEPS = {
+    # A current valuation counts only of type 1 or 2; any other type leaves
+    # the original valuation to value the property.
+    "iCurr_val_type",
+}
 
 # What an example's configuration needs to run six loans: the US pool's
 # minimum loan count.
@@ -72,17 +87,20 @@ def columns_of(example_dir, dump):
     config = open(os.path.join(example_dir, "config.xml"), encoding="utf-8").read()
     fields = fields_of(config)
     code = country_code(config)
-    named = set()
+    named, coded = set(), set()
     leads = subprocess.run([dump, "--leads", code], capture_output=True, text=True, check=True).stdout
     for line in leads.splitlines():
-        named.add(line.split("\t")[0])
+        column, kind, _, how = (line.split("\t") + [""] * 4)[:4]
+        named.add(column)
+        if not (kind == "table" and how == "band"):
+            coded.add(column)
     listed = subprocess.run([dump, code], capture_output=True, text=True, check=True).stdout
     for line in listed.splitlines():
         parts = line.split("\t")
         if len(parts) > 2:
             named.update(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", parts[2]))
     skip = {"rowNumber", "loanID", "borrowerID", "propertyID"}
-    return [f for f in fields if f in named and f not in skip], fields
+    return [f for f in fields if f in named and f not in skip], fields, coded
 
 
 def tape_of(folder):
@@ -177,7 +195,7 @@ def check(lumorun):
         said = new_lines(streams, base_streams)
         moved = results_without(written, case.column) != results_without(base_written, case.column)
         reader = [line for line in said if any(mark in line for mark in READER_LINES)]
-        if moved and not said:
+        if moved and not said and case.keyed:
             problems.append("figures move, nothing is said")
         if not moved and reader:
             problems.append(f"no figure moves, and the run says: {reader}")
@@ -204,7 +222,7 @@ def main():
         if only and example not in only:
             continue
         base_folder = prepared(example, os.path.join(scratch, example))
-        columns, fields = columns_of(base_folder, dump)
+        columns, fields, coded = columns_of(base_folder, dump)
         tape = tape_of(base_folder)
         base = lumo_runs.run_with_files(lumorun, base_folder, False) + (fields, tape)
         if base[2][-1:] != ["OK"]:
@@ -215,7 +233,8 @@ def main():
             columns = columns[:SAMPLE_COLUMNS]
         for column in columns:
             for what, value in values_for(cells[fields.index(column)]):
-                cases.append(Case(example, f"{column} {what}", column, value, base))
+                cases.append(Case(example, f"{column} {what}", column, value, base,
+                                  column in coded and column not in COMPARED_BY_THE_STEPS and what != "empty"))
     code = lumo_runs.check_cases(cases, check(lumorun))
     kept.cleanup()
     sys.exit(code)

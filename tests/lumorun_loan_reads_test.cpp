@@ -402,8 +402,12 @@ TEST(LumorunLoanReads, RefusalsNameTheLoansCellAndACodeThatMovesNoFigureIsNotSai
         Prepare(deal, c);
         const e2e::RunResult plain = deal.Run(false);
         EXPECT_TRUE(deal.Outcome().ends_with("OK")) << deal.Outcome();
+        // The example's own tape may hold what the run says (the German
+        // post code the maps lack on its second loan): the code adds nothing.
+        e2e::ExampleDeal own(c.example, 6);
+        Prepare(own, {c.example, c.edits, {}});
+        EXPECT_EQ(plain.err, own.Run(false).err);
         EXPECT_EQ(plain.err.find("slot 0"), std::string::npos) << plain.err;
-        EXPECT_EQ(plain.err.find("leads to an item"), std::string::npos) << plain.err;
     }
 }
 
