@@ -257,6 +257,12 @@ def beside_file_cases():
                                            "</KeyValue>"))},
              values=[ger_at + "the file gives the key of KeyValue 1 (<Key1>1067</Key1>), which is ignored, and the "
                               "other 1 KeyValue is read"],
+             # The post code 99999 of the tape's loans now has a house-price
+             # region, and the maps that still lack it are said one by one.
+             reads=["aMapZipToPPI has no key the loan's propPostCodeGer gives: the property is read in decline "
+                    "region 3: tape rows 2, 134, 196 and 243",
+                    "aMapZipToState has no key the loan's propPostCodeGer gives: the property is read in state 10: "
+                    "tape rows 2, 134, 196 and 243"],
              reads_as={"config.xml": before_source(("zip_hpi.csv", "<KeyValue><Key1>99999</Key1><Value>Berlin</Value>"
                                                     "</KeyValue>"))}),
         Case("fra", "a KeyValue beside the ExternalSource of aIndexTable",

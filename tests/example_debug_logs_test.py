@@ -37,13 +37,18 @@ CACHED = ("uk", "zaf")
 # 1 and the item Other, as the models define, and the runs say so; the US
 # loans of an originator lstMersID lacks read the haircut of key 1 as well;
 # the Brazilian tape's loans originated before the indexator's first year
-# (its "before" profile) read that year's row.
+# (its "before" profile) read that year's row; the German tape's post code
+# 99999, which its maps lack, reads the model's default regions, and the
+# Norwegian tape's postcodes its list lacks read region 14.
 INTENDED = {
     "bra": re.compile(r"^the loan's loanDateOrig leads to no item of lstYearPropValueIndexator: its year is read as "
                       r"the list's first item: "),
     "us": re.compile(r"^lstMersID has no item (?:50(?:0\d|1\d|20), the loan's loanOriginatorID: |the loan's "
                      r"loanOriginatorID names: its reserves haircut \(cReservesHaircut\) is that of key 1 )"),
     "esp": re.compile(r"^lstPostcode has no item the loan's propPostCode names: its province is read as province 1: "),
+    "ger": re.compile(r"^aMapZipTo(?:HPI|PPI) has no key the loan's (?:prop|borr)PostCodeGer gives: the "
+                      r"(?:property|borrower) is read in "),
+    "nor": re.compile(r"^lstPostcode has no item the loan's propPostCode names: its region is read as region 14: "),
     "ukp": re.compile(r"^lstPostcode has no item the loan's iProp_postcode names: its outward code reads as the item "
                       r"Other: "),
 }

@@ -383,8 +383,10 @@ TEST(LumorunConfigNamesGerman, AMisspeltJumboThresholdIsNamedAndSoIsTheThreshold
     ExpectPlainRun(e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv"}, dir), dir,
                    "1 name in config.xml took no effect and it leaves out 1 assumption the model reads: run with "
                    "-dlog true to list them\n"
-                   "2 loans lead to an item or key a list or map of the configuration lacks, read as the model reads "
-                   "it then: run with -dlog true to list them\n");
+                   // The example's second loan: a post code both maps
+                   // lack, one loan.
+                   "1 loan leads to an item or key a list or map of the configuration lacks, read as the model reads "
+                   "it then: run with -dlog true to list it\n");
     const e2e::RunResult debug = e2e::Run(LUMORUN_EXE, {"config.xml", "log.csv", "-dlog", "true"}, dir);
     ExpectDebugRunOk(debug, dir);
     std::vector<std::string> expected = {
