@@ -39,7 +39,7 @@ std::string WithTapeRow(std::string_view text, const DataContainer& table,
 // std::runtime_error with the assumption failure text.
 [[noreturn]] void ThrowAssumptionFailure(std::string_view name, int row);
 
-// The failure of a read outside an assumption table (TableEntry below):
+// The failure of a read outside an assumption table (table_read::Entry below):
 // std::out_of_range whose text names the table and the loan;
 // Table() is the table's name, for a step whose own text takes the place
 // of the read's (Guarded) and that names the table on the side. The read
@@ -176,39 +176,6 @@ template <Wording kWording, class T, class A>
 }
 
 }  // namespace table_read
-
-// Entry `index` of an assumption table read for the loan at `row`; outside
-// it (table_read::Outside), "ASSUMPTION,<name>,Loan: <row>".
-template <class T>
-[[gnu::always_inline]] inline const T& TableEntry(const std::vector<T>& table, int index, std::string_view name,
-                                                  int row) {
-    return table_read::Entry<table_read::Wording::kAssumption>(table, index, name, {}, row);
-}
-
-// table[i][j] and table[i][j][k] of two- and three-dimensional tables.
-template <class T>
-[[gnu::always_inline]] inline const T& TableEntry(const std::vector<std::vector<T>>& table, int i, int j,
-                                                  std::string_view name, int row) {
-    return TableEntry(TableEntry(table, i, name, row), j, name, row);
-}
-template <class T>
-[[gnu::always_inline]] inline const T& TableEntry(const std::vector<std::vector<std::vector<T>>>& table, int i,
-                                                  int j, int k, std::string_view name, int row) {
-    return TableEntry(TableEntry(table, i, j, name, row), k, name, row);
-}
-
-// The same read where the model's text for a read outside the table is the
-// runtime's: "invalid vector<T> subscript,assumption <name>,Loan: <row>".
-template <class T>
-[[gnu::always_inline]] inline const T& SubscriptEntry(const std::vector<T>& table, int index, std::string_view name,
-                                                      int row) {
-    return table_read::Entry<table_read::Wording::kSubscript>(table, index, name, {}, row);
-}
-template <class T>
-[[gnu::always_inline]] inline const T& SubscriptEntry(const std::vector<std::vector<T>>& table, int i, int j,
-                                                      std::string_view name, int row) {
-    return SubscriptEntry(SubscriptEntry(table, i, name, row), j, name, row);
-}
 
 // A table index from a stored band or class value, truncated toward zero;
 // -1 (outside every table) for a value that no int can hold.

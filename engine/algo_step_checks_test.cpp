@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,21 @@
 #include "core/testing/loan_table_test_support.h"
 
 namespace {
+
+// table[i][j] as a loan reader reads it (engine/loan_reads.h): the row,
+// then the entry, each checked, in the wording the reader declares.
+template <table_read::Wording kWording>
+const double& EntryAt(const std::vector<std::vector<double>>& table, int i, int j, std::string_view name, int row) {
+    return table_read::Entry<kWording>(table_read::Entry<kWording>(table, i, name, {}, row), j, name, {}, row);
+}
+const double& AssumptionEntry(const std::vector<std::vector<double>>& table, int i, int j, std::string_view name,
+                              int row) {
+    return EntryAt<table_read::Wording::kAssumption>(table, i, j, name, row);
+}
+const double& SubscriptEntryAt(const std::vector<std::vector<double>>& table, int i, int j, std::string_view name,
+                               int row) {
+    return EntryAt<table_read::Wording::kSubscript>(table, i, j, name, row);
+}
 
 TEST(AlgoStepChecks, FailureTextsNameKindItemAndRow) {
     EXPECT_EQ(AssumptionFailureText("aUnderwriterHit", 12), "ASSUMPTION,aUnderwriterHit,Loan: 12");
@@ -61,8 +77,8 @@ TEST(AlgoStepChecks, GuardedLookUpsFailWithTheStepsText) {
 // quotes it; Table() is the table's name within the text.
 TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailNamingTheTableAndTheLoan) {
     const std::vector<std::vector<double>> table{{1, 2}, {3, 4, 5}};
-    EXPECT_EQ(TableEntry(table, 1, 2, "aFXHit", 3), 5.0);
-    EXPECT_EQ(SubscriptEntry(table, 1, 2, "aFXHit", 3), 5.0);
+    EXPECT_EQ(AssumptionEntry(table, 1, 2, "aFXHit", 3), 5.0);
+    EXPECT_EQ(SubscriptEntryAt(table, 1, 2, "aFXHit", 3), 5.0);
     using Failure = std::pair<std::string, std::string>;  // the text and the table named
     const auto failure = [](auto read) -> Failure {
         try {
@@ -73,10 +89,10 @@ TEST(AlgoStepChecks, TableEntriesOutsideTheTableFailNamingTheTableAndTheLoan) {
         return {"no failure", ""};
     };
     for (const std::pair<int, int>& at : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{0, 2}}) {
-        EXPECT_EQ(failure([&] { TableEntry(table, at.first, at.second, "aFXHit", 3); }),
+        EXPECT_EQ(failure([&] { AssumptionEntry(table, at.first, at.second, "aFXHit", 3); }),
                   Failure("ASSUMPTION,aFXHit,Loan: 3", "aFXHit"))
             << at.first << "," << at.second;
-        EXPECT_EQ(failure([&] { SubscriptEntry(table, at.first, at.second, "aFXHit", 3); }),
+        EXPECT_EQ(failure([&] { SubscriptEntryAt(table, at.first, at.second, "aFXHit", 3); }),
                   Failure("invalid vector<T> subscript,assumption aFXHit,Loan: 3", "aFXHit"))
             << at.first << "," << at.second;
     }
@@ -100,20 +116,20 @@ TEST(AlgoStepChecks, ASlotFromOneOnThatNoCellGivesIsOutsideTheTableWhileTheRunRe
             table[i][j] = 1.5;
             slots.Given(&table, i, j, 0);
         }
-    EXPECT_EQ(TableEntry(table, 3, 1, "aProvinceHit", 7), 0.0);
-    EXPECT_EQ(SubscriptEntry(table, 3, 1, "aProvinceHit", 7), 0.0);
+    EXPECT_EQ(AssumptionEntry(table, 3, 1, "aProvinceHit", 7), 0.0);
+    EXPECT_EQ(SubscriptEntryAt(table, 3, 1, "aProvinceHit", 7), 0.0);
     const table_slots::RunTableSlots run(slots.UngivenSlots());
-    EXPECT_EQ(TableEntry(table, 2, 1, "aProvinceHit", 7), 1.5);
-    EXPECT_EQ(TableEntry(table, 2, 0, "aProvinceHit", 7), 0.0);
+    EXPECT_EQ(AssumptionEntry(table, 2, 1, "aProvinceHit", 7), 1.5);
+    EXPECT_EQ(AssumptionEntry(table, 2, 0, "aProvinceHit", 7), 0.0);
     for (const auto& [i, j] : {std::pair{3, 1}, std::pair{4, 1}}) {
         try {
-            TableEntry(table, i, j, "aProvinceHit", 7);
+            AssumptionEntry(table, i, j, "aProvinceHit", 7);
             ADD_FAILURE() << i << "," << j;
         } catch (const std::out_of_range& e) {
             EXPECT_STREQ(e.what(), "ASSUMPTION,aProvinceHit,Loan: 7");
         }
         try {
-            SubscriptEntry(table, i, j, "aProvinceHit", 7);
+            SubscriptEntryAt(table, i, j, "aProvinceHit", 7);
             ADD_FAILURE() << i << "," << j;
         } catch (const std::out_of_range& e) {
             EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aProvinceHit,Loan: 7");

@@ -64,6 +64,9 @@ std::vector<const DataFieldBase*> LoanReadFindings::Sources(const DataFieldBase&
     if (loans_ == nullptr || loans_->GetInputField(cell.Name()) == &cell) return {&cell};
     for (const auto& [calculated, tape] : through_) {
         if (calculated != cell.Name()) continue;
+        // A Through naming a table (the column is derived by that table's
+        // read, which says its slot 0) names no tape cell: the read neither
+        // says slot 0 again nor names another cell than the calculated one.
         const DataFieldBase* source = loans_->GetInputField(std::string(tape));
         return source != nullptr ? std::vector<const DataFieldBase*>{source} : std::vector<const DataFieldBase*>{};
     }

@@ -1,6 +1,7 @@
 #include "engine/loan_reads_declared.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <set>
 
@@ -131,15 +132,24 @@ std::vector<std::string_view> Columns(std::string_view text) {
     return columns;
 }
 
+// Whether a name is an assumption table's ("aRegionsToJRegions"), not a
+// loan column's.
+bool NamesTable(std::string_view name) {
+    return name.size() >= 2 && name[0] == 'a' && std::isupper(static_cast<unsigned char>(name[1])) != 0;
+}
+
 }  // namespace
 
 std::vector<std::string> LeadsTo(const AssumptionList& model) {
     std::set<std::string> lines;
     const std::vector<const Declared*> declared = DeclaredFor(model);
-    // A calculated column a Through names leads from its tape column.
+    // A calculated column a Through names leads from its tape column; one
+    // derived by a table's read (a Through naming the table) is no tape
+    // column's: it stays the column it is.
     std::map<std::string_view, std::string_view> through;
     for (const Declared* d : declared)
-        if (d->kind() == Kind::kThrough) through.emplace(d->what(), d->columns().front());
+        if (d->kind() == Kind::kThrough && !NamesTable(d->columns().front()))
+            through.emplace(d->what(), d->columns().front());
     const auto tape = [&through](std::string_view column) {
         const auto found = through.find(column);
         return found != through.end() ? found->second : column;

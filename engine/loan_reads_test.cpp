@@ -55,6 +55,9 @@ const SlotRead kBandHit{kOwn, "aBandHit", {ByBand("value")}};
 const SlotRead kFloored{kOwn, "aFloored", {ByCode("iPurpose")}, {.zeroIsNeutral = true}};
 const SlotRead kProvince{kOwn, "aProvince", {ByCode("cProvince")}, {.wording = Wording::kSubscript}};
 const Through kProvinceThrough{kOwn, "cProvince", "iProvince"};
+// A jumbo region the model derives by its read of aRegionHit.
+const SlotRead kJRegion{kOwn, "aJRegion", {ByCode("cJRegion")}};
+const Through kJRegionThrough{kOwn, "cJRegion", "aRegionHit"};
 const ItemRead kPostcode{kOwn, "lstPostcode", "iPostcode", Miss::kFallBack, "it is read as province 1"};
 const ItemRead kStrictPostcode{kOwn, "lstPostcode", "iPostcode", Miss::kRefuse, ", the loan's area"};
 const KeyRead kStates{kOwn, "aMapStates", "iState", Miss::kRefuse, ", the loan's index region"};
@@ -232,6 +235,33 @@ TEST_F(LoanReadsTest, ACalculatedCodeIsTheTapeColumnsItsModelNames) {
                    2}}));
 }
 
+// A code a calculated column holds that the model derives by a table's
+// read (a Through naming the table) is no tape cell's: that read said its
+// slot 0, so a second read by it says nothing, and its refusal names the
+// calculated cell.
+TEST_F(LoanReadsTest, ACalculatedCodeATablesReadDerivesIsNotSaidAgain) {
+    DataFieldInteger& region = *loans_.AddCalculatedFieldInteger(false, "cJRegion", "0");
+    loans_.AllocateColumnStorage();
+    std::vector<double> regions{0, 1.5};
+    slots_.SizedVector(&regions, "aJRegion");
+    slots_.Given(&regions, 1, 0, 0);
+    const table_slots::RunTableSlots run(Ungiven());
+    const LoanReadFindings::Publish published(findings_);
+    findings_.Start(assumptions_, true);
+    findings_.SetLoans(loans_);
+    EXPECT_TRUE(findings_.Sources(region, "aJRegion", 0).empty());
+    for (int row : {0, 1}) EXPECT_EQ(reads::kJRegion(regions, loan_read::Code(region, row), row), 0.0);
+    EXPECT_TRUE(findings_.SlotZeroNoted().empty());
+    region.SetInt(2, 4);
+    try {
+        reads::kJRegion(regions, loan_read::Code(region, 2), 2);
+        ADD_FAILURE();
+    } catch (const TableReadFailure& failure) {
+        EXPECT_EQ(table_read_detail::Text(failure, loans_, assumptions_),
+                  ": IDX1 4 of aJRegion is past its last slot, 1; the loan's IDX1 is read from cJRegion 4");
+    }
+}
+
 // A hit product of 0 whose factor a model's own step takes from the table
 // of the hit's name names the loan's cells its reader declares: the code
 // columns, not the scenario's dimension nor a band of a calculated figure.
@@ -378,7 +408,8 @@ TEST(LoanReadsDeclared, AModelsDeclarationsGiveItsSlotsWordsAndPageLines) {
     EXPECT_EQ(loan_read::DeclaredWords(TestList()).at("iGuarantor"), "*Credit Logement|CL|");
     const std::vector<std::string> leads = loan_read::LeadsTo(TestList());
     EXPECT_EQ(leads,
-              (std::vector<std::string>{"iGuarantor\tword\t*CL|Credit Logement|\t",
+              (std::vector<std::string>{"cJRegion\ttable\taJRegion IDX1\tcode",
+                                        "iGuarantor\tword\t*CL|Credit Logement|\t",
                                         "iGuarantor\tword\tCredit Logement|\t", "iOccupancy\ttable\taHit IDX1\tcode",
                                         "iPostcode\tlist\tlstPostcode\t", "iProvince\ttable\taProvince IDX1\tcode",
                                         "iPurpose\ttable\taFloored IDX1\tcode", "iRegion\ttable\taRegionHit IDX1\tcode",

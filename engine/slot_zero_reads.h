@@ -1,7 +1,7 @@
 #pragma once
 // The reads of slot 0 of a table numbered from 1 by a code a loan's cells
 // give, where no Cell gives that slot, by the steps that read tables
-// through TableEntry, whose dimensions the model's list of assumptions
+// through table_read::Entry with no loan reader, whose dimensions the model's list of assumptions
 // describes (the steps that read through the loan readers, engine/
 // loan_reads.h, say it themselves, with the same findings). A loan whose cells behind the code
 // are empty reads it as the model reads a loan without a code, and nothing

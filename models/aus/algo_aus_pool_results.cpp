@@ -39,7 +39,7 @@ double LargestExposures(const std::vector<double>& largestFirst, double count) {
 // loan): std::out_of_range with the assumption text, no loan row.
 double PoolEntry(const std::vector<double>& vector, int index, const char* name) {
     // not a loan's value: the scenario being run, for the pool
-    return TableEntry(vector, index, name, -1);
+    return table_read::Entry<table_read::Wording::kAssumption>(vector, index, name, {}, -1);
 }
 
 }  // namespace

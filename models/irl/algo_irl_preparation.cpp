@@ -10,6 +10,10 @@
 namespace irl_preparation_reads {
 using namespace loan_read;
 const SlotRead kRegionsToJRegions{&AssumptionsIRL::List, "aRegionsToJRegions", {ByCode("propRegion2")}};
+// The jumbo region is derived by the read above, which says the region's
+// slot 0: the shared jumbo step's read of aJRegions by it does not say it
+// again.
+const Through kRegionJumbo{&AssumptionsIRL::List, "cRegionJumbo", "aRegionsToJRegions"};
 }  // namespace irl_preparation_reads
 
 void AlgoIRL::CalcLoanPreCountry(int row) {

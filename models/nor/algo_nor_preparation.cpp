@@ -18,6 +18,10 @@ const SlotRead kRegionsToJRegions{kOwn, "aRegionsToJRegions", {ByCode("propRegio
 // its postcode's).
 const Through kRegionMVD{kOwn, "cRegionMVD", "propRegion2"};
 const Through kRegionIndex{kOwn, "cRegionIndex", "propRegion2"};
+// The jumbo region is derived by the read of aRegionsToJRegions, which says
+// the region's slot 0: the shared jumbo step's read of aJRegions by it does
+// not say it again.
+const Through kRegionJumbo{kOwn, "cRegionJumbo", "aRegionsToJRegions"};
 }  // namespace nor_preparation_reads
 
 void AlgoNOR::CalcLoanPreCountry(int row) {
