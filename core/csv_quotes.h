@@ -73,27 +73,28 @@ struct Field {
     std::size_t next = std::string_view::npos;
 };
 
-// Cuts the field that starts at `at` of `line` (the line without its line
-// end; `at` at most its size).
-inline Field CutField(std::string_view line, std::size_t at) {
+// Cuts the quoted field that starts at `at` of `line` (CutField).
+inline Field CutQuotedField(std::string_view line, std::size_t at) {
     Field field;
-    const std::size_t size = line.size();
-    if (at < size && line[at] == '"') {
-        field.quoted = true;
-        const std::size_t close = ClosingQuote(line, at + 1);
-        if (close == std::string_view::npos) {
-            field.inner = line.substr(at + 1);
-            field.closed = false;
-        } else {
-            field.inner = line.substr(at + 1, close - at - 1);
-            // Whatever character follows the closing quote separates.
-            if (close + 1 < size) field.next = close + 2;
-        }
-        // Between a closing quote and its opening one only pairs of quotes
-        // stand; to the line's end, too.
-        field.doubled = field.inner.find('"') != std::string_view::npos;
-        return field;
+    field.quoted = true;
+    const std::size_t close = ClosingQuote(line, at + 1);
+    if (close == std::string_view::npos) {
+        field.inner = line.substr(at + 1);
+        field.closed = false;
+    } else {
+        field.inner = line.substr(at + 1, close - at - 1);
+        // Whatever character follows the closing quote separates.
+        if (close + 1 < line.size()) field.next = close + 2;
     }
+    // Between a closing quote and its opening one only pairs of quotes
+    // stand; to the line's end, too.
+    field.doubled = field.inner.find('"') != std::string_view::npos;
+    return field;
+}
+
+// Cuts the unquoted field that starts at `at` of `line` (CutField).
+inline Field CutUnquotedField(std::string_view line, std::size_t at) {
+    Field field;
     const std::size_t comma = line.find(',', at);
     if (comma == std::string_view::npos) {
         field.inner = line.substr(at);
@@ -104,10 +105,24 @@ inline Field CutField(std::string_view line, std::size_t at) {
     return field;
 }
 
+// Whether the field that starts at `at` of `line` is quoted.
+inline bool StartsQuotedField(std::string_view line, std::size_t at) { return at < line.size() && line[at] == '"'; }
+
+// Cuts the field that starts at `at` of `line` (the line without its line
+// end; `at` at most its size).
+inline Field CutField(std::string_view line, std::size_t at) {
+    return StartsQuotedField(line, at) ? CutQuotedField(line, at) : CutUnquotedField(line, at);
+}
+
 // Whether a value must be enclosed in quotes to read back as written: it
 // holds a comma, a carriage return or a line feed, or starts with a quote.
+// One pass over the bytes: every cell a result file writes comes here, and a
+// search for each of three bytes costs a library call per byte.
 inline bool NeedsQuotes(std::string_view value) {
-    return value.find_first_of(",\r\n") != std::string_view::npos || value.starts_with('"');
+    if (value.starts_with('"')) return true;
+    for (const char c : value)
+        if (c == ',' || c == '\n' || c == '\r') return true;
+    return false;
 }
 
 // Appends `value` enclosed in quotes, each of its quotes doubled.
@@ -139,9 +154,8 @@ inline void AppendField(std::string_view value, std::string& out) {
 // value's text where it goes before they know what it holds.
 inline void QuoteAppended(std::string& text, std::size_t start, bool alwaysQuoted) {
     const std::string_view value = std::string_view(text).substr(start);
-    const bool quotes = value.find('"') != std::string_view::npos;
     if (!alwaysQuoted && !NeedsQuotes(value)) return;
-    if (!quotes) {
+    if (value.find('"') == std::string_view::npos) {
         text.insert(start, 1, '"');
         text += '"';
         return;

@@ -118,8 +118,11 @@ void DataContainer::ParseDataRow(std::string_view line, int row, RowReadNotes* n
         const bool endsShortLine = field.endsLine && !field.quoted && !lastColumn;
         // "-9999" means an empty cell only in the last input column and in an
         // unquoted field that ends a short line; elsewhere it is a value.
-        const std::string_view text =
-            (lastColumn || endsShortLine) && field.text == kEmptyCell ? std::string_view() : field.text;
+        // Built from its parts: copied whole, the view is loaded as one word
+        // from the two halves the splitter has just stored, a stall on
+        // every cell of the tape.
+        std::string_view text(field.text.data(), field.text.size());
+        if ((lastColumn || endsShortLine) && text == kEmptyCell) text = std::string_view();
         const bool whole = column->SetText(text, row);
         if (!notes) continue;
         if (text.empty()) {

@@ -1,7 +1,5 @@
 #include "core/tape_line.h"
 
-#include "core/csv_quotes.h"
-
 namespace {
 
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -19,15 +17,12 @@ std::string_view WithoutLineEnd(std::string_view line) {
 TapeLineSplitter::TapeLineSplitter(std::string_view line)
     : line_(WithoutLineEnd(line)), more_(!line_.empty()) {}
 
-TapeLineSplitter::Field TapeLineSplitter::Next() {
-    const csv::Field cut = csv::CutField(line_, position_);
-    Field field{cut.inner, cut.inner, cut.quoted, !cut.closed, false};
+TapeLineSplitter::Field TapeLineSplitter::NextQuoted() {
+    const csv::Field cut = csv::CutQuotedField(line_, position_);
+    Field field = Taken(cut);
     if (cut.doubled) {
         csv::AssignUnquoted(cut.inner, unquoted_);
         field.text = unquoted_;
     }
-    more_ = cut.next != std::string_view::npos && cut.next <= line_.size();
-    field.endsLine = !more_;
-    position_ = more_ ? cut.next : line_.size();
     return field;
 }

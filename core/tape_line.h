@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/csv_quotes.h"
 #include "core/utf8_bom.h"
 
 // The line without the byte-order mark it starts with: a tape saved with a
@@ -55,10 +56,24 @@ public:
         bool endsLine;
     };
     // The next field; call only while HasField(). Its text stays valid until
-    // the next call.
-    Field Next();
+    // the next call. The unquoted field, which nearly every tape cell is, is
+    // cut inline in the caller's loop: handed back through memory from a
+    // call, a field's text is stored in halves and read whole, a stall on
+    // every cell of the tape.
+    [[gnu::always_inline]] Field Next() {
+        if (csv::StartsQuotedField(line_, position_)) return NextQuoted();
+        return Taken(csv::CutUnquotedField(line_, position_));
+    }
 
 private:
+    Field NextQuoted();
+    // The field of a cut, the splitter moved past it.
+    Field Taken(const csv::Field& cut) {
+        more_ = cut.next != std::string_view::npos && cut.next <= line_.size();
+        position_ = more_ ? cut.next : line_.size();
+        return Field{cut.inner, cut.inner, cut.quoted, !cut.closed, !more_};
+    }
+
     std::string_view line_;
     std::size_t position_ = 0;
     bool more_;

@@ -8,9 +8,12 @@
 // that counts them.
 //
 // The steps note their loans from the parallel loops: a lock is taken only
-// for a loan that is noted, and the loans kept are the smallest tape rows
-// whatever the order the threads met them in.
+// for a loan that is noted, one of several kept by tape row, so that threads
+// noting many loans (a tenth of a tape whose originators a list lacks, in
+// every scenario) seldom wait for each other; the loans kept are the
+// smallest tape rows whatever the order the threads met them in.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -50,9 +54,22 @@ public:
               const std::function<std::string(std::size_t findings, long long loans)>& summary);
 
 private:
-    mutable std::mutex mutex_;
-    std::map<std::string, RowPlaces, std::less<>> noted_;
-    // The tape rows NoteOnce noted, per finding.
-    std::map<std::string, std::set<std::int64_t>, std::less<>> notedOnce_;
+    // The findings of the loans whose tape rows fall to it: a loan noted
+    // once under a finding is noted in one shard.
+    struct Shard {
+        mutable std::mutex mutex;
+        std::map<std::string, RowPlaces, std::less<>> noted;
+        // The tape rows NoteOnce noted, per finding: asked again for every
+        // read of the loan in every scenario.
+        std::map<std::string, std::unordered_set<std::int64_t>, std::less<>> notedOnce;
+    };
+    static constexpr std::size_t kShards = 64;
+    Shard& ShardOf(std::int64_t tapeRow) { return shards_[static_cast<std::uint64_t>(tapeRow) % kShards]; }
+    // Every shard's findings joined, each finding's loans counted and the
+    // smallest tape rows kept.
+    std::map<std::string, RowPlaces, std::less<>> Joined() const;
+
+    std::array<Shard, kShards> shards_;
+    std::mutex toldMutex_;
     bool told_ = false;
 };
