@@ -168,7 +168,7 @@ run_tapevet_example() {
     echo "  log:             log.csv; it $(outcome "$dir/log.csv")"
     echo "  normalised tape: tapeNorm.csv, $(grep -c '' "$dir/tapeNorm.csv") rows (removed loans left out, dates normalised)"
     echo "  result XML:      result.xml, the configuration with counts, row numbers and findings:"
-    python3 "$dir/findings.py" "$dir/result.xml" | sed 's/^/    /'
+    python3 "$root/examples/tapevet/findings.py" "$dir/result.xml" | sed 's/^/    /'
     echo "  console:         $(grep '^m,s,t' "$dir/run.log") (search tests, match searches, body calls of the transformation rules)"
     echo
   } >> "$summary"

@@ -36,8 +36,11 @@ if [ "${1:-}" != "--sanitize" ]; then
   exit 0
 fi
 
-# Stack traces for every report; LeakSanitizer stays on.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
+# Stack traces for every report; LeakSanitizer and the quarantine of freed
+# memory stay on. AddressSanitizer's fill of each new allocation's first
+# kilobytes finds no fault (a read of memory never written is no report of
+# it) and took some 3 to 7 % of a sanitized run: max_malloc_fill_size=0.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:max_malloc_fill_size=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 # Line tables are all a report's stack trace needs, and far cheaper to build
 # than full debug information.

@@ -72,13 +72,9 @@ TEST(CommitRecoveryReplayKill, AReplayKilledAtAnyOperationIsFinishedByAnyProgram
         if (!ThreeFolders::Killed("deal 2", root, c.kill).killed) c.faults.push_back("deal 2 was not killed");
         const std::string mixed = ThreeFolders::LogBesideAnotherSet(model, root);
         if (!mixed.empty()) c.faults.push_back("as the replay was killed, " + mixed);
-        for (std::string& fault : ThreeFolders::FaultsAfter(model, root, c.follower, ThreeFolders::Run(c.follower, root),
-                                                            c.follower == "deal 2", c.follower == "deal 1"))
+        for (std::string& fault :
+             ThreeFolders::FaultsAfterFollower(model, root, c.follower, ThreeFolders::Run(c.follower, root)))
             c.faults.push_back(fault);
-        if (c.follower != "deal 1" && !ThreeFolders::LeftAside(root).empty())
-            for (std::string& fault : ThreeFolders::FaultsAfter(model, root, "deal 1", ThreeFolders::Run("deal 1", root),
-                                                                c.follower == "deal 2", true))
-                c.faults.push_back("later: " + fault);
         fs::remove_all(root);
     }, 6);
     for (const Case& c : cases)

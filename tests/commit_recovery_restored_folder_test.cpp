@@ -105,13 +105,8 @@ TEST(CommitRecoveryRestoredFolder, AFolderOfAStoppedCommitRestoredInPlaceIsSettl
         const std::string failed = RestoreInPlace(c.restore.folder.empty() ? root : root / c.restore.folder,
                                                   c.restore.wholeSeconds);
         if (!failed.empty()) c.faults.push_back(failed);
-        for (std::string& fault : ThreeFolders::FaultsAfter(model, root, c.follower, Follow(c.follower, root),
-                                                            c.follower == "deal 2", c.follower == "deal 1"))
+        for (std::string& fault : ThreeFolders::FaultsAfterFollower(model, root, c.follower, Follow(c.follower, root)))
             c.faults.push_back(fault);
-        if (c.follower != "deal 1" && !ThreeFolders::LeftAside(root).empty())
-            for (std::string& fault : ThreeFolders::FaultsAfter(model, root, "deal 1", ThreeFolders::Run("deal 1", root),
-                                                                c.follower == "deal 2", true))
-                c.faults.push_back("later: " + fault);
         fs::remove_all(root);
     }, 6);
     for (const Case& c : cases)

@@ -108,13 +108,8 @@ TEST(CommitRecoverySharedFolder, AnotherUsersFileOrLinkAtAnEmptiedOutputNameNeve
             WriteFile(at, "2026-12-2 10:0:0,OK");
         Own(at, kOtherUser);
         const Result r = ThreeFolders::Run(c.follower, root);
-        for (std::string& fault :
-             ThreeFolders::FaultsAfter(model, root, c.follower, r, c.follower == "deal 2", c.follower == "deal 1"))
+        for (std::string& fault : ThreeFolders::FaultsAfterFollower(model, root, c.follower, r))
             c.faults.push_back(fault);
-        if (c.follower != "deal 1" && !ThreeFolders::LeftAside(root).empty())
-            for (std::string& fault : ThreeFolders::FaultsAfter(model, root, "deal 1", ThreeFolders::Run("deal 1", root),
-                                                                c.follower == "deal 2", true))
-                c.faults.push_back("later: " + fault);
         if (ReadFile(dir / "theirs/notes.txt") != "their notes\n") c.faults.push_back("the link's file changed");
         fs::remove_all(root);
     }, 6);

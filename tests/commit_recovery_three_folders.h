@@ -223,6 +223,20 @@ public:
         return faults;
     }
 
+    // The faults after `follower` ran on `root` (its result `r`) once deal
+    // 1's commit was stopped, and, where that run left a journal in a
+    // folder it did not take, those after deal 1's next run, which settles
+    // it and commits ("later: ").
+    static std::vector<std::string> FaultsAfterFollower(const Model& model, const fs::path& root,
+                                                        const std::string& follower, const Result& r) {
+        std::vector<std::string> faults =
+            FaultsAfter(model, root, follower, r, follower == "deal 2", follower == "deal 1");
+        if (follower != "deal 1" && !LeftAside(root).empty())
+            for (std::string& fault : FaultsAfter(model, root, "deal 1", Run("deal 1", root), follower == "deal 2", true))
+                faults.push_back("later: " + fault);
+        return faults;
+    }
+
 private:
     static std::string Read(const fs::path& path) { return fs::exists(path) ? ReadFile(path) : "<none>"; }
 };

@@ -28,9 +28,7 @@ figures, or other files, with an OK log and nothing said.
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumo_runs  # noqa: E402
@@ -327,25 +325,18 @@ def cases():
             redefinition_cases() + cache_override_cases() + beside_file_cases() + refusal_cases() + report_cases())
 
 
+def check_case(lumorun, examples, case):
+    if hasattr(case, "why"):
+        return check_no_results(lumorun, examples, case)
+    if hasattr(case, "named_first"):
+        return check_named_first(lumorun, examples, case)
+    return check(lumorun, examples, case)
+
+
 def main():
     global SOURCE
-    source, lumorun = sys.argv[1], os.path.abspath(sys.argv[2])
-    SOURCE = source
-    with tempfile.TemporaryDirectory() as scratch:
-        examples = Examples(source, scratch)
-
-        def checked(case):
-            try:
-                if hasattr(case, "why"):
-                    return check_no_results(lumorun, examples, case)
-                if hasattr(case, "named_first"):
-                    return check_named_first(lumorun, examples, case)
-                return check(lumorun, examples, case)
-            except AssertionError as error:
-                return [f"cannot be made: {error}"]
-        code = lumo_runs.check_cases(cases(), checked)
-        shutil.rmtree(scratch, ignore_errors=True)
-    return code
+    SOURCE = sys.argv[1]
+    return lumo_runs.check_example_cases(SOURCE, os.path.abspath(sys.argv[2]), cases(), Examples, check_case)
 
 
 if __name__ == "__main__":

@@ -80,8 +80,14 @@ class Check:
             self.failures.append(f"{what}:\n    got      {got!r}\n    expected {expected!r}")
 
 
+# The clone whose examples/lumorun_reading.py the scripts read with when
+# they run from a copy of the example's folder, as its README runs them.
+CLONE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir)
+
+
 def run(script, args, cwd):
-    return subprocess.run([sys.executable, "-B", script] + args, cwd=cwd, capture_output=True)
+    return subprocess.run([sys.executable, "-B", script] + args, cwd=cwd, capture_output=True,
+                          env={**os.environ, "LUMO": CLONE})
 
 
 def write(folder, name, data):

@@ -35,9 +35,7 @@ tests/lumo_runs.py)."""
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lumo_runs  # noqa: E402
@@ -395,19 +393,10 @@ def cases():
 
 def main():
     global SOURCE
-    source, lumorun = sys.argv[1], os.path.abspath(sys.argv[2])
-    SOURCE = source
-    with tempfile.TemporaryDirectory() as scratch:
-        examples = Examples(source, scratch)
-
-        def checked(case):
-            try:
-                return getattr(case, "check", check)(lumorun, examples, case)
-            except AssertionError as error:
-                return [f"cannot be made: {error}"]
-        code = lumo_runs.check_cases(cases(), checked)
-        shutil.rmtree(scratch, ignore_errors=True)
-    return code
+    SOURCE = sys.argv[1]
+    return lumo_runs.check_example_cases(SOURCE, os.path.abspath(sys.argv[2]), cases(),
+                                         Examples, lambda lumorun, examples, case:
+                                         getattr(case, "check", check)(lumorun, examples, case))
 
 
 if __name__ == "__main__":

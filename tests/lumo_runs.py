@@ -322,3 +322,22 @@ def check_cases(cases, check):
                     print(f"examples/{case.example}: {case.what}: {problem}")
     print(f"{len(cases) - failures} of {len(cases)} cases as they should be")
     return 1 if failures else 0
+
+
+def check_example_cases(source, lumorun, cases, prepare, check):
+    """The exit code of a test of cases on the bundled examples of the clone
+    at `source`: prepare(source, scratch) makes what the cases share in a
+    scratch folder, check(lumorun, prepared, case) gives a case's problems
+    (an AssertionError: the case cannot be made), all as check_cases()
+    runs and prints them."""
+    with tempfile.TemporaryDirectory() as scratch:
+        prepared = prepare(source, scratch)
+
+        def checked(case):
+            try:
+                return check(lumorun, prepared, case)
+            except AssertionError as error:
+                return [f"cannot be made: {error}"]
+        code = check_cases(cases, checked)
+        shutil.rmtree(scratch, ignore_errors=True)
+    return code

@@ -24,43 +24,32 @@ The document is read as Tapevet reads its configuration: each element by
 its name as written, so that a default namespace (<TapevetConfig
 xmlns="urn:...">) changes no name."""
 
+import os
 import sys
-import xml.etree.ElementTree as ET
 import xml.sax
-import xml.sax.handler
 
 
-class _AsWritten(xml.sax.handler.ContentHandler):
-    """Builds an ElementTree whose tags are the names as written, prefix and
-    all, and which knows no namespace, as Tapevet reads a document."""
-
-    def __init__(self):
-        super().__init__()
-        self.builder = ET.TreeBuilder()
-
-    def startElement(self, name, attrs):
-        self.builder.start(name, dict(attrs))
-
-    def endElement(self, name):
-        self.builder.end(name)
-
-    def characters(self, content):
-        self.builder.data(content)
+def _shared_reader_folders():
+    """Where examples/lumorun_reading.py, which reads a document as the
+    programs do, is: the folder above this one in a clone; run from a copy
+    of this folder elsewhere, the examples folder of the clone that LUMO
+    names (export LUMO=~/lumo)."""
+    folders = [os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir)]
+    if os.environ.get("LUMO"):
+        folders.append(os.path.join(os.environ["LUMO"], "examples"))
+    return folders
 
 
-def parse(path):
-    """The document element of the result document `path`, its elements
-    known by their names as written; no external entity is read. Raises
-    OSError or xml.sax.SAXException."""
-    handler = _AsWritten()
-    parser = xml.sax.make_parser()
-    parser.setFeature(xml.sax.handler.feature_namespaces, False)
-    parser.setFeature(xml.sax.handler.feature_external_ges, False)
-    parser.setFeature(xml.sax.handler.feature_external_pes, False)
-    parser.setContentHandler(handler)
-    with open(path, "rb") as document:
-        parser.parse(document)
-    return handler.builder.close()
+sys.path[:0] = _shared_reader_folders()
+try:
+    # parse(path): the document element, its elements known by their names
+    # as written; no external entity is read. Raises OSError or
+    # xml.sax.SAXException.
+    from lumorun_reading import parse_as_written as parse  # noqa: E402
+except ImportError:
+    sys.exit("findings.py reads with examples/lumorun_reading.py of a Lumo clone, which is not in the folder above "
+             "this one: name the clone (export LUMO=~/lumo) or run the clone's script "
+             "(python3 \"$LUMO/examples/tapevet/findings.py\")")
 
 
 def text(element):
