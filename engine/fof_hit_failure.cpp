@@ -82,24 +82,69 @@ std::string CellText(const DataContainer& table, const std::string& name, int ro
     return text;
 }
 
-// A hit that a model's own step takes from a table (the shared step's, or
-// the one of the hit's name: "cPaymethodHit" from "aPaymethodHit"): the
-// entry of that table at the loan's cells the model's loan reader of it
-// declares, as the step read them.
+// The tape columns behind a loan's column, as the model declares them: the
+// column itself where it is a tape column; a calculated code, the tape
+// column its Through names, or the columns of the read of the table it
+// names (a region derived by a table's read from the province), followed
+// as far as the declarations go.
+void TapeColumnsBehind(const DataContainer& table, const std::vector<const loan_read::Declared*>& declared,
+                       std::string_view column, int depth, std::vector<std::string>& tape);
+
+// The tape columns the reads of `assumption` the model declares take their
+// code from: not the scenario's dimension, nor one read from either of two
+// columns.
+void TapeColumnsOfReads(const DataContainer& table, const std::vector<const loan_read::Declared*>& declared,
+                        std::string_view assumption, int depth, std::vector<std::string>& tape) {
+    for (const loan_read::Declared* read : declared) {
+        if (read->kind() != loan_read::Kind::kTable || read->what() != assumption) continue;
+        for (const std::string_view column : read->columns())
+            if (!column.empty() && column.find('|') == std::string_view::npos)
+                TapeColumnsBehind(table, declared, column, depth, tape);
+    }
+}
+
+void TapeColumnsBehind(const DataContainer& table, const std::vector<const loan_read::Declared*>& declared,
+                       std::string_view column, int depth, std::vector<std::string>& tape) {
+    const std::string name(column);
+    if (table.GetInputField(name) != nullptr) {
+        if (std::find(tape.begin(), tape.end(), name) == tape.end()) tape.push_back(name);
+        return;
+    }
+    // A declaration naming itself, or a chain of them, ends somewhere.
+    if (depth >= 4) return;
+    for (const loan_read::Declared* through : declared) {
+        if (through->kind() != loan_read::Kind::kThrough || through->what() != column) continue;
+        const std::string_view from = through->columns().front();
+        if (table.GetInputField(std::string(from)) != nullptr)
+            TapeColumnsBehind(table, declared, from, depth + 1, tape);
+        else
+            TapeColumnsOfReads(table, declared, from, depth + 1, tape);
+    }
+}
+
+// A hit that a model's own step takes from a table (the one a Through of
+// the hit column names, the shared step's, or the one of the hit's name:
+// "cPaymethodHit" from "aPaymethodHit"): the entry of that table at the
+// loan's tape cells the model's loan reader of it declares, as the step
+// read them; a calculated code by the tape cell its declarations lead back
+// to.
 std::string DeclaredSourceOf(const DataContainer& table, const AssumptionList& list, std::string_view assumption,
                              int row) {
-    for (const loan_read::Declared* declared : loan_read::DeclaredFor(list)) {
-        if (declared->kind() != loan_read::Kind::kTable || declared->what() != assumption) continue;
-        std::string cells;
-        for (const std::string_view read : declared->columns()) {
-            // The scenario's dimension reads no cell; a dimension read from
-            // either of two columns names neither.
-            if (read.empty() || read.find('|') != std::string_view::npos) continue;
-            if (table.GetInputField(std::string(read)) == nullptr) continue;
-            cells += (cells.empty() ? " at " : " and ") + CellText(table, std::string(read), row);
-        }
-        if (!cells.empty()) return ", the entry of " + std::string(assumption) + cells;
-    }
+    const std::vector<const loan_read::Declared*> declared = loan_read::DeclaredFor(list);
+    std::vector<std::string> tape;
+    TapeColumnsOfReads(table, declared, assumption, 0, tape);
+    if (tape.empty()) return {};
+    std::string cells;
+    for (const std::string& column : tape) cells += (cells.empty() ? " at " : " and ") + CellText(table, column, row);
+    return ", the entry of " + std::string(assumption) + cells;
+}
+
+// The table a Through of the model declares a hit column to be read from
+// (a hit of a name other than its table's); empty where none does.
+std::string_view DeclaredTableOf(const AssumptionList& list, std::string_view column) {
+    for (const loan_read::Declared* through : loan_read::DeclaredFor(list))
+        if (through->kind() == loan_read::Kind::kThrough && through->what() == column)
+            return through->columns().front();
     return {};
 }
 
@@ -107,6 +152,9 @@ std::string DeclaredSourceOf(const DataContainer& table, const AssumptionList& l
 std::string SourceOf(const DataContainer& table, const AssumptionList& list, const std::string& column, int row) {
     const DataFieldBase* field = table.GetCalculatedField(column);
     if (field != nullptr && field->IsReadOnly()) return ", from the calculated override file";
+    if (const std::string_view from = DeclaredTableOf(list, column);
+        !from.empty() && table.GetInputField(std::string(from)) == nullptr)
+        return DeclaredSourceOf(table, list, from, row);
     for (const HitSource& source : kSources) {
         if (column != source.column) continue;
         const std::vector<const AssumptionFragment*>& fragments = list.Fragments();
@@ -125,19 +173,23 @@ std::string Described(const DataContainer& table, const AssumptionList& list, co
     return factor.column + " " + Number(factor.value) + SourceOf(table, list, factor.column, row);
 }
 
-// The hit columns of the table that the shared factors do not name, which
-// hold 0, a negative value or no number on the row: the model's own factors.
+// The hit columns of the table that hold 0, a negative value or no number on
+// the row, where none of the shared factors did as the shared step
+// multiplied them: the model's own factors, then the shared hits a model's
+// own step set afterwards (the Spanish concentration hit of the loan's
+// region, read once the chunk's concentration is known).
 std::vector<Factor> OwnHits(const DataContainer& table, const std::vector<std::string>& sharedColumns, int row) {
-    std::vector<Factor> own;
+    std::vector<Factor> own, setAfter;
     for (const auto& [name, position] : table.calculatedIndex_) {
         if (name.size() < 4 || name.compare(name.size() - 3, 3, "Hit") != 0) continue;
         // A report's copy of a hit ("cRpt...") is no factor.
         if (name.compare(0, 4, "cRpt") == 0) continue;
-        if (std::find(sharedColumns.begin(), sharedColumns.end(), name) != sharedColumns.end()) continue;
         const auto* column = dynamic_cast<const DataFieldDecimal*>(table.GetCalculatedField(position));
-        if (column == nullptr || row >= column->RowCount()) continue;
-        if (BreaksProduct(column->GetValue(row))) own.push_back({name, column->GetValue(row)});
+        if (column == nullptr || row >= column->RowCount() || !BreaksProduct(column->GetValue(row))) continue;
+        const bool shared = std::find(sharedColumns.begin(), sharedColumns.end(), name) != sharedColumns.end();
+        (shared ? setAfter : own).push_back({name, column->GetValue(row)});
     }
+    own.insert(own.end(), setAfter.begin(), setAfter.end());
     return own;
 }
 

@@ -28,8 +28,13 @@ struct Factor {
 // "; ". `factors` are the shared factors of the product that broke it, as
 // they were multiplied (`sharedColumns` names them all); where there are
 // none, the other hit columns of the table that hold 0 or less or no
-// number stand in for them as "the model's own hits ...", and where there
-// are none either the text says so. Last, in brackets, the assumptions of
+// number stand in for them as "the model's own hits ..." (a shared hit a
+// model's own step set after the shared step multiplied it, last), and
+// where there are none either the text says so. A hit a model's own step
+// sets names the loan's tape cells behind it as the model's loan readers
+// declare them: the reader of its table (the one a Through of the hit
+// column names, else the table of the hit's name), and a calculated code
+// by the tape cell its Through leads back to. Last, in brackets, the assumptions of
 // the model's list whose absence makes a hit 0 that the configuration does
 // not give. A total the calculated override file gives is said to be so.
 std::string Text(const DataContainer& table, const Assumptions& assumptions, int row, double total,

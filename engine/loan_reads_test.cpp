@@ -58,6 +58,10 @@ const Through kProvinceThrough{kOwn, "cProvince", "iProvince"};
 // A jumbo region the model derives by its read of aRegionHit.
 const SlotRead kJRegion{kOwn, "aJRegion", {ByCode("cJRegion")}};
 const Through kJRegionThrough{kOwn, "cJRegion", "aRegionHit"};
+// Hits of a table of another name: by the province a calculated code holds,
+// and by the jumbo region read from the region's table.
+const Through kProvinceHitThrough{kOwn, "cProvinceHit", "aProvince"};
+const Through kJRegionHitThrough{kOwn, "cJRegionHit", "aJRegion"};
 const ItemRead kPostcode{kOwn, "lstPostcode", "iPostcode", Miss::kFallBack, "it is read as province 1"};
 const ItemRead kStrictPostcode{kOwn, "lstPostcode", "iPostcode", Miss::kRefuse, ", the loan's area"};
 const KeyRead kStates{kOwn, "aMapStates", "iState", Miss::kRefuse, ", the loan's index region"};
@@ -266,9 +270,11 @@ TEST_F(LoanReadsTest, ACalculatedCodeATablesReadDerivesIsNotSaidAgain) {
     }
 }
 
-// A hit product of 0 whose factor a model's own step takes from the table
-// of the hit's name names the loan's cells its reader declares: the code
-// columns, not the scenario's dimension nor a band of a calculated figure.
+// A hit product of 0 whose factor a model's own step takes from a table (of
+// the hit's name, or the one a Through of the hit names) names the loan's
+// tape cells its reader declares: the code columns, not the scenario's
+// dimension nor a band of a calculated figure, and a calculated code by the
+// cells its declarations lead back to.
 TEST_F(LoanReadsTest, AHitProductOfZeroNamesTheCellsTheReaderOfTheHitsTableDeclares) {
     const struct {
         const char* hit;
@@ -279,6 +285,13 @@ TEST_F(LoanReadsTest, AHitProductOfZeroNamesTheCellsTheReaderOfTheHitsTableDecla
         {"cHit", 0, ", the entry of aHit at iOccupancy ID 1 (Owner)"},
         {"cBandHit", 0, ""},
         {"cUnreadHit", 0, ""},
+        // A Through names the hit's table; its calculated code leads back
+        // to the tape cell its own Through names, or through the table
+        // whose read derived it (aJRegion by cJRegion, from aRegionHit by
+        // iRegion).
+        {"cProvinceHit", 2, ", the entry of aProvince at iProvince 3"},
+        {"cJRegionHit", 2, ", the entry of aJRegion at iRegion 2"},
+        {"cJRegionHit", 1, ", the entry of aJRegion at iRegion empty"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fof_hit_failure::Text(loans_, assumptions_, c.row, 0, {{c.hit, 0}}, {c.hit}),

@@ -1,6 +1,7 @@
 // What the pool steps of the family frame (algo_family_country.h) read.
 
 #include "config/assumption_list.h"
+#include "engine/loan_reads.h"
 #include "families/common/family_step_reads.h"
 
 namespace family_step_reads {
@@ -27,3 +28,12 @@ const AssumptionFragment& ScenarioFloor() {
 }
 
 }  // namespace family_step_reads
+
+// The population shares, read for the pool by each area of its list, never
+// by a loan's value: declared so that the checks before the first loan know
+// how it is read (engine/loan_reads.h). The loss floor's scaling factor is
+// declared beside its read (algo_family_country.h).
+namespace family_frame_pool_reads {
+const loan_read::SlotRead kPopulationDistrib{family_step_reads::GeoConcentration, "aPopulationDistrib",
+                                             {loan_read::ByFixed()}};
+}  // namespace family_frame_pool_reads

@@ -3,6 +3,7 @@
 // concentration run with the last scenario value, 7.
 
 #include "config/assumption_list.h"
+#include "engine/loan_reads.h"
 #include "families/common/family_step_reads.h"
 
 namespace family_step_reads {
@@ -74,3 +75,15 @@ const AssumptionFragment& IOMaturityConcentration() {
 }
 
 }  // namespace family_step_reads
+
+// The tables these pool steps read, by indexes of the pool's own (the band
+// of the years since closing, a year of default), never by a loan's value:
+// declared for the checks before the first loan (engine/loan_reads.h).
+namespace family_scale_pool_reads {
+using namespace loan_read;
+const SlotRead kPAFCap{family_step_reads::PortfolioAdjFactor, "aPAFCap", {ByBand()}};
+const SlotRead kPAFFloor{family_step_reads::PortfolioAdjFactor, "aPAFFloor", {ByBand()}};
+const SlotRead kMidDefaultDistr{family_step_reads::FinalScenarioResults, "aMidDefaultDistr", {ByFixed()}};
+const SlotRead kFrontDefaultDistr{family_step_reads::FinalScenarioResults, "aFrontDefaultDistr", {ByFixed()}};
+const SlotRead kBackDefaultDistr{family_step_reads::FinalScenarioResults, "aBackDefaultDistr", {ByFixed()}};
+}  // namespace family_scale_pool_reads

@@ -43,6 +43,11 @@ const SlotRead kIRTypeHit{kOwn, "aIRTypeHit", {ByCode("iInt_rate_type")}};
 const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cCLTVIndexedIO"), ByBand("pRTM")}};
 const SlotRead kPaymentTypeHit{kOwn, "aPaymentTypeHit", {ByCode("iPmt_type")}};
 const SlotRead kOriginalTerm{kOwn, "aOriginalTerm", {ByFixed()}};
+// Read for the pool by the scenario value (CalcGeoConcentrationAdj), not by
+// a loan's: declared for the check before the first loan of the scenarios
+// the run runs.
+const SlotRead kScenarioMultiplier{kOwn, "aScenarioMultiplier", {ByScenario()}};
+const SlotRead kGeoScenarioMultiplier{kOwn, "aGeoScenarioMultiplier", {ByScenario()}};
 }  // namespace ukp_fof_reads
 
 #define IN(member) LUMO_COLUMN(t, member, row)

@@ -29,6 +29,10 @@ const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand(), ByCode("iGeo_region|i
 const SlotRead kSustainableHPD{kOwn, "aSustainableHPD", {ByCode("iGeo_region|iProp_postcode")}};
 // The group's property type is its latest valued loan's.
 const Through kPropertyType{kOwn, "pPropertyType_BP", "iProp_type"};
+// The group's valuation type is the code its latest valued loan read
+// aValuationAdj by, which said or refused it there: the loan's second read
+// by it names no tape cell again.
+const Through kValuationType{kOwn, "pValuationType_BP", "aValuationAdj"};
 }  // namespace ukp_scenario_reads
 
 namespace {

@@ -24,6 +24,11 @@ namespace fra_preparation_reads {
 using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsFRA::List;
 const SlotRead kMVDTableRegion{kOwn, "aMVDTableRegion", {ByBand("borrPostCode")}};
+// No French step fills cRegionMVD or cRegionJumbo: the default decline
+// steps read row 0 of aMVDTable and aJRegions for every loan, a code no tape
+// cell leads to (its slot 0 is no loan's code to say).
+const Through kRegionMVD{kOwn, "cRegionMVD", "cRegionMVD"};
+const Through kRegionJumbo{kOwn, "cRegionJumbo", "cRegionJumbo"};
 // A region of aMVDTableRegion the list lacks is named, with what its loans
 // read, by the configuration's check before the first loan: the loans say
 // it no more.
@@ -34,6 +39,18 @@ const SlotRead kMVDTable{kOwn, "aMVDTable", {ByBand("borrPostCode"), ByScenario(
 const SlotRead kJumboOffset{kOwn, "aJumboOffset", {ByBand("borrPostCode")}};
 // By the jumbo band of the indexed value and the region's jumbo column.
 const SlotRead kJumboHits3DFRA{kOwn, "aJumboHits3DFRA", {ByBand("propAVMValue"), ByBand("borrPostCode"), ByScenario()}};
+// The house-price indexes, by "<index column>.<date band>": the column of
+// the post code's band, at the run date's band and at the valuation's. A key
+// the table lacks reads an index of 0, which leaves the revaluation factor
+// inf or nan: kept, and said.
+const KeyRead kIndexAtRunDate{kOwn, "aIndexTable", "borrPostCode", Miss::kFallBack,
+                              "its index at the run date is read as 0"};
+const KeyRead kIndexAtRunDateParis{kOwn, "aIndexTableParisCorseDomTom", "borrPostCode", Miss::kFallBack,
+                                   "its index at the run date is read as 0"};
+const KeyRead kIndexAtValuation{kOwn, "aIndexTable", "propAVMValuationDate", Miss::kFallBack,
+                                "its index at valuation is read as 0"};
+const KeyRead kIndexAtValuationParis{kOwn, "aIndexTableParisCorseDomTom", "propAVMValuationDate", Miss::kFallBack,
+                                     "its index at valuation is read as 0"};
 }  // namespace fra_preparation_reads
 
 namespace {
@@ -60,16 +77,18 @@ std::string_view ShortDate(int dayNumber, char* out) {
     return std::string_view(out, static_cast<std::size_t>(end - out));
 }
 
-// The index under the key "column.band" (both as plain decimal texts); 0.0
-// when the table holds no such key, which is then not entered.
-double IndexAt(const TextDoubleMap& table, int column, int band) {
+// The index under the key "column.band" (both as plain decimal texts),
+// read through `read` by the loan's `cell`; 0.0 when the table holds no
+// such key, which is then not entered.
+double IndexAt(const loan_read::KeyRead& read, const TextDoubleMap& table, int column, int band,
+               const DataFieldBase& cell, int row) {
     thread_local std::string key;
     char digits[24];
     key.assign(digits, std::to_chars(digits, digits + sizeof digits, column).ptr);
     key += '.';
     key.append(digits, std::to_chars(digits, digits + sizeof digits, band).ptr);
-    const auto found = table.find(key);
-    return found == table.end() ? 0.0 : found->second;
+    const double* found = read.Find(table, key, cell, row);
+    return found == nullptr ? 0.0 : *found;
 }
 
 }  // namespace
@@ -149,13 +168,18 @@ void AlgoFRA::CalcLoanPreCountry(int row) {
                   : fra_preparation_reads::kNumberIndexTable(a.aNumberIndexTable,
                                                              loan_read::Band(regionColumn, postCode), row);
         const int runBand = Band(a.lstDateIndexClass, "lstDateIndexClass", static_cast<double>(runDateDigits_), row);
-        currentIndex.SetNumber(row, IndexAt(table, regionColumn, runBand));
+        currentIndex.SetNumber(row, IndexAt(paris ? fra_preparation_reads::kIndexAtRunDateParis
+                                                  : fra_preparation_reads::kIndexAtRunDate,
+                                            table, regionColumn, runBand, keyColumn, row));
         // A valuation before the tables begin reads their first date band.
         int valuationBand = 1;
         if (valuationDate.GetDate(row) >= a.aIndexStartDate.GetDayNumber())
             valuationBand = Band(a.lstDateIndexClass, "lstDateIndexClass",
                                  static_cast<double>(AtolLike(laggedDigits.GetTextRef(row))), row);
-        valuationIndex.SetNumber(row, IndexAt(table, indexColumn, valuationBand));
+        valuationIndex.SetNumber(row, IndexAt(paris ? fra_preparation_reads::kIndexAtValuationParis
+                                                    : fra_preparation_reads::kIndexAtValuation,
+                                              table, indexColumn, valuationBand,
+                                              LUMO_COLUMN(dc, propAVMValuationDate, row), row));
     } else {
         currentIndex.SetNumber(row, 1.0);
         valuationIndex.SetNumber(row, 1.0);

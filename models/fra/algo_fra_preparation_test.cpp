@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
+#include "engine/loan_read_findings.h"
 #include "models/fra/testing/fra_test_support.h"
 
 namespace {
@@ -192,6 +193,74 @@ TEST(AlgoFRAPreparation, ValuationIndexesByDateAndRounding) {
             EXPECT_DOUBLE_EQ(factor, k.factor) << k.what;
         // A key that is not there is never entered.
         EXPECT_EQ(c.set.aIndexTable.size(), entries) << k.what;
+    }
+}
+
+// A key an index table lacks reads an index of 0, as it always has (the
+// factor then 0, inf or nan): the run says it, once per table and the loan's
+// column the missing key comes from.
+TEST(AlgoFRAPreparation, AnIndexKeyTheTableLacksIsSaidAndReadAsZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const char* const atRunDate = ": its index at the run date is read as 0";
+    const char* const atValuation = ": its index at valuation is read as 0";
+    const struct {
+        const char* what;
+        bool paris;                // loan two (the Paris table), else loan one
+        const char* dropped;       // the key taken from its table, "" for none
+        const char* valuationDate;  // "" keeps the loan's
+        double current, atValuation, factor;
+        std::string finding;  // "" where nothing is said
+    } cases[] = {
+        // Loan one: "2.5" 1.18 over "2.3" 1.05, factor 223 / 210.
+        {"every key there", false, "", "", 1.18, 1.05, 223.0 / 210.0, ""},
+        // Without "2.5": 0 / 1.05 is a fall, credited whole (depreciation
+        // 1.0): factor (0 - 1) x 1 + 1 = 0.
+        {"no key at the run date", false, "2.5", "", 0.0, 1.05, 0.0,
+         std::string("aIndexTable has no key the loan's borrPostCode gives") + atRunDate},
+        // Valued 2016-01-01: 90 days later is date band 2, "2.2", which the
+        // table lacks: 1.18 / 0 is inf.
+        {"no key at valuation", false, "", "2016-01-01", 1.18, 0.0, inf,
+         std::string("aIndexTable has no key the loan's propAVMValuationDate gives") + atValuation},
+        // Loan two: "1.5" 1.3 over "1.3" 1.1; without "1.5" a fall to 0,
+        // factor 0.
+        {"Paris, no key at the run date", true, "1.5", "", 0.0, 1.1, 0.0,
+         std::string("aIndexTableParisCorseDomTom has no key the loan's borrPostCode gives") + atRunDate},
+        {"Paris, no key at valuation", true, "1.3", "", 1.3, 0.0, inf,
+         std::string("aIndexTableParisCorseDomTom has no key the loan's propAVMValuationDate gives") +
+             atValuation},
+    };
+    for (const auto& k : cases) {
+        Chunk c;
+        if (k.paris)
+            c.LoanTwo();
+        else
+            c.LoanOne();
+        if (*k.valuationDate) c.Cell(c.table.propAVMValuationDate, k.valuationDate);
+        TextDoubleMap& table = k.paris ? c.set.aIndexTableParisCorseDomTom : c.set.aIndexTable;
+        if (*k.dropped) {
+            ASSERT_EQ(table.erase(k.dropped), 1u) << k.what;
+        }
+        LoanReadFindings findings;
+        findings.Start(c.set, true);
+        findings.SetLoans(c.table);
+        {
+            const LoanReadFindings::Publish published(findings);
+            // Twice, as every scenario reads it: the loan is said once.
+            c.Prepare();
+            c.Prepare();
+        }
+        const DataContainerFRA& t = c.table;
+        EXPECT_EQ(t.cPropCurrentIndex->GetValue(0), k.current) << k.what;
+        EXPECT_EQ(t.cPropIndexAtValuation->GetValue(0), k.atValuation) << k.what;
+        EXPECT_DOUBLE_EQ(t.cLoanRevaluationfactor->GetValue(0), k.factor) << k.what;
+        const auto noted = findings.MissedNoted();
+        if (k.finding.empty()) {
+            EXPECT_TRUE(noted.empty()) << k.what;
+            continue;
+        }
+        ASSERT_EQ(noted.size(), 1u) << k.what;
+        EXPECT_EQ(noted[0].first, k.finding) << k.what;
+        EXPECT_EQ(noted[0].second, 1) << k.what;
     }
 }
 

@@ -10,8 +10,18 @@
 #include "core/checked_read.h"
 #include "core/int_text.h"
 #include "core/spectrum.h"
+#include "engine/loan_reads.h"
 #include "models/common/key_pair_tables.h"
 #include "models/common/matrix_cell_failures.h"
+
+// The percentiles the jumbo table is rebuilt from, by each scenario value
+// and percentile 1 to 4 in turn while the configuration loads, never by a
+// loan's value: declared so that the checks before the first loan know how
+// each dimension is read (engine/loan_reads.h).
+namespace fra_assumption_reads {
+using namespace loan_read;
+const SlotRead kRatingScenarioPercentile{&AssumptionsFRA::List, "aRatingScenarioPercentile", {ByScenario(), ByFixed()}};
+}  // namespace fra_assumption_reads
 
 namespace {
 

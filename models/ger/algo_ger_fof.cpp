@@ -22,6 +22,9 @@ const Unmoved kPropValuerHit{kOwn, "aPropValuerHit"};
 const Unmoved kAggressiveLendingHit{kOwn, "aAggressiveLendingHit"};
 const SlotRead kEmploymentTypeHit{kOwn, "aEmploymentTypeHit", {ByCode("borrEmplType"), ByScenario()}};
 const SlotRead kPropertyTypeHit{kOwn, "aPropertyTypeHit", {ByCode("propPropertyType"), ByScenario()}};
+// The property type's hit is read from aPropertyTypeHit, a table of another
+// name: a hit product it breaks names the loan's property type.
+const Through kPropPropertyTypeHit{kOwn, "cPropPropertyTypeHit", "aPropertyTypeHit"};
 const SlotRead kPropertyPurposeHit{kOwn, "aPropertyPurposeHit", {ByCode("propUse"), ByScenario()}};
 // Each by the band of the seasoning (months since loanDateOrig) or of the
 // remaining term (months to loanMaturityDate) and the next band.

@@ -149,12 +149,13 @@ TEST_F(FoF, AHitTotalOfZeroOrBelowEndsTheRunWithTheLoan) {
         gertest::RunToFoF(c);
         FAIL();
     } catch (const std::runtime_error& e) {
-        // The hit is the model's own; the names its list says make a hit 0
-        // are all left out of this set.
+        // The hit is the model's own, read from aPropertyTypeHit by the
+        // loan's property type; the names its list says make a hit 0 are all
+        // left out of this set.
         EXPECT_STREQ(e.what(),
                      "CALC,cFoFHitTotal<=0,Loan: 0,loan ID DE1: the hit product is 0, the model's own hits of 0 or "
-                     "less or no number: cPropPropertyTypeHit 0 (the configuration leaves out aPriorChargeHit, "
-                     "aJumboHit, whose absence makes a hit 0)");
+                     "less or no number: cPropPropertyTypeHit 0, the entry of aPropertyTypeHit at propPropertyType "
+                     "1 (the configuration leaves out aPriorChargeHit, aJumboHit, whose absence makes a hit 0)");
     }
 }
 

@@ -14,6 +14,9 @@ const SlotRead kRegionsToJRegions{&AssumptionsIRL::List, "aRegionsToJRegions", {
 // slot 0: the shared jumbo step's read of aJRegions by it does not say it
 // again.
 const Through kRegionJumbo{&AssumptionsIRL::List, "cRegionJumbo", "aRegionsToJRegions"};
+// So are the index and decline regions, which the shared steps read.
+const Through kRegionIndex{&AssumptionsIRL::List, "cRegionIndex", "aRegionsToJRegions"};
+const Through kRegionMVD{&AssumptionsIRL::List, "cRegionMVD", "aRegionsToJRegions"};
 }  // namespace irl_preparation_reads
 
 void AlgoIRL::CalcLoanPreCountry(int row) {

@@ -10,7 +10,40 @@
 #include "core/int_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
+#include "engine/loan_reads.h"
 #include "models/common/country_hit_fill.h"
+
+// What a loan's cells lead to in the Irish tables the model copies into the
+// tables the steps read (engine/loan_reads.h). Not a loan's value: each is
+// copied slot by slot before the first loan, so no step reads them through
+// these; a loan reads the copy, at the slot its cells give the copy's
+// reader, and so reads these tables' entry of that slot.
+namespace irl_assumptions_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsIRL::List;
+const SlotRead kUnderwriterHitIRL{kOwn, "aUnderwriterHitIRL", {ByCode("loanOriginator")}};
+const SlotRead kMortgageRepaymentTypeIRL{kOwn, "aMortgageRepaymentTypeIRL", {ByCode("loanMortgageType")}};
+const SlotRead kBalloonRiskHitIRL{kOwn, "aBalloonRiskHitIRL", {ByBand("cRTM")}};
+const SlotRead kCCJAmountHitIRL{
+    kOwn, "aCCJAmountHitIRL", {ByBand("borrJudgValue_unsatisfied|borrJudgValue_satisfied")}};
+const SlotRead kCCJTimingHitIRL{kOwn, "aCCJTimingHitIRL", {ByBand("borrJudgYears|borrSatisfiedJudgYears")}};
+const SlotRead kBOTimingHitIRL{kOwn, "aBOTimingHitIRL", {ByBand("borrBOIVAYearDischarged")}};
+const SlotRead kPriorMtgArrs1to6HitIRL{kOwn, "aPriorMtgArrs1to6HitIRL", {ByBand("borrPriorMortgageArr_upto6M")}};
+const SlotRead kPriorMtgArrs7to12HitIRL{kOwn, "aPriorMtgArrs7to12HitIRL", {ByBand("borrPriorMortgageArr_above6M")}};
+// Entry 1, 2 or 3 by the loan's flag: a debt consolidation, a right to buy,
+// a payment holiday.
+const SlotRead kMortgageTypeIRL{kOwn, "aMortgageTypeIRL", {ByFixed()}};
+// The employment column is the one of the loan's employment type code.
+const SlotRead kEmplCertifHitIRL{
+    kOwn, "aEmplCertifHitIRL", {ByCode("borrCertificationType"), ByCode("borrEmplType")}};
+// Taken and read by no step: declared in the shape the model's list gives
+// them, no loan's column leading to them.
+const SlotRead kRTBHit{kOwn, "aRTBHit", {ByScenario()}};
+const SlotRead kAdverseInfoMissingHit{kOwn, "aAdverseInfoMissingHit", {ByScenario()}};
+const SlotRead kTaxTableCumulJoint{kOwn, "aTaxTableCumulJoint", {ByBand()}};
+const SlotRead kPropertyHaircutOLTVIRL{kOwn, "aPropertyHaircutOLTVIRL", {ByCode({}), ByCode({})}};
+const SlotRead kPropertyHaircutCLTVIRL{kOwn, "aPropertyHaircutCLTVIRL", {ByCode({}), ByCode({})}};
+}  // namespace irl_assumptions_reads
 
 AssumptionsIRL::AssumptionsIRL() = default;
 

@@ -6,8 +6,47 @@
 #include "config/assumption_text.h"
 #include "core/matrix.h"
 #include "core/spectrum.h"
+#include "engine/loan_reads.h"
 #include "models/common/country_hit_fill.h"
 #include "models/common/index_end_date.h"
+
+// What a loan's cells lead to in the Norwegian tables the model copies into
+// the tables the steps read (engine/loan_reads.h). Not a loan's value: each
+// is copied slot by slot before the first loan, so no step reads them
+// through these; a loan reads the copy, at the slot its cells give the
+// copy's reader, and so reads these tables' entry of that slot.
+namespace nor_assumptions_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsNOR::List;
+const SlotRead kUnderwriterHitNOR{kOwn, "aUnderwriterHitNOR", {ByCode("loanOriginator")}};
+const SlotRead kArrearHitNOR{kOwn, "aArrearHitNOR", {ByBand("loanArrsMonths")}};
+const SlotRead kBOTimingHitNOR{kOwn, "aBOTimingHitNOR", {ByBand("borrBOIVAYearDischarged")}};
+const SlotRead kBalloonRiskHitNOR{kOwn, "aBalloonRiskHitNOR", {ByBand("cRTM")}};
+const SlotRead kCCJAmountHitNOR{kOwn, "aCCJAmountHitNOR", {ByBand("borrCCJValue_satisfied|borrCCJValue_unsatisfied")}};
+const SlotRead kCCJTimingHitNOR{kOwn, "aCCJTimingHitNOR", {ByBand("borrCCJSatisfiedYears|borrCCJYears")}};
+const SlotRead kPriorMtgArrs1to6HitNOR{kOwn, "aPriorMtgArrs1to6HitNOR", {ByBand("borrPriorMortgageArr_upto6M")}};
+const SlotRead kPriorMtgArrs7to12HitNOR{kOwn, "aPriorMtgArrs7to12HitNOR", {ByBand("borrPriorMortgageArr_above6M")}};
+// The purpose row: aPurchaseIDX or aRemortgageIDX, by the step's words.
+const SlotRead kLoanPurposeHitNOR{kOwn, "aLoanPurposeHitNOR", {ByFixed()}};
+const SlotRead kMortgageRepaymentTypeNOR{kOwn, "aMortgageRepaymentTypeNOR", {ByCode("loanMortgageType")}};
+const SlotRead kMortgageTypeBTLNOR{kOwn, "aMortgageTypeBTLNOR", {ByCode("borrCertificationType")}};
+const SlotRead kMortgageTypeBTLNORNonPrime{kOwn, "aMortgageTypeBTLNORNonPrime", {ByCode("borrCertificationType")}};
+// Entry 1, 2 or 3 by the loan's flag: a debt consolidation, a right to buy,
+// a payment holiday.
+const SlotRead kMortgageTypeNOR{kOwn, "aMortgageTypeNOR", {ByFixed()}};
+// The employment group is the one of the loan's employment type code.
+const SlotRead kEmplCertifHitNOR{
+    kOwn, "aEmplCertifHitNOR", {ByCode("borrCertificationType"), ByCode("borrEmplType")}};
+// Columns 3 to 6 of the base haircuts: the valuation type code less 2.
+const SlotRead kPropertyHaircutOLTVNOR{
+    kOwn, "aPropertyHaircutOLTVNOR", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
+const SlotRead kPropertyHaircutCLTVNOR{
+    kOwn, "aPropertyHaircutCLTVNOR", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
+// Filled in every scenario's slot from the model's one hit; no step of the
+// model reads them.
+const SlotRead kAdverseInfoMissingHit{kOwn, "aAdverseInfoMissingHit", {ByScenario()}};
+const SlotRead kArrsMonthsforDefault{kOwn, "aArrsMonthsforDefault", {ByScenario()}};
+}  // namespace nor_assumptions_reads
 
 AssumptionsNOR::AssumptionsNOR() = default;
 

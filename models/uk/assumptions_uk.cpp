@@ -10,7 +10,23 @@
 #include "config/value_reading.h"
 #include "core/checked_read.h"
 #include "core/matrix.h"
+#include "engine/loan_reads.h"
 #include "models/common/index_end_date.h"
+
+// What the derivations below read before the first loan, each by an index
+// of its own (a region of the list, a column the copy takes, a scenario
+// value), never by a loan's value: declared so that the checks before the
+// first loan know how each dimension is read (engine/loan_reads.h).
+namespace uk_assumption_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &AssumptionsUK::List;
+const SlotRead kPropertyHaircutOLTVUK{kOwn, "aPropertyHaircutOLTVUK", {ByFixed(), ByFixed()}};
+const SlotRead kDisposableIncome{kOwn, "aDisposableIncome", {ByFixed()}};
+const SlotRead kHalifaxHousePriceToIncomeRatio{kOwn, "aHalifaxHousePriceToIncomeRatio", {ByFixed()}};
+const SlotRead kSustainableHousePriceUK{kOwn, "aSustainableHousePriceUK", {ByFixed()}};
+const SlotRead kMVDStressBelowSust{kOwn, "aMVDStressBelowSust", {ByScenario()}};
+const SlotRead kMVDInflationAdjustment{kOwn, "aMVDInflationAdjustment", {ByScenario()}};
+}  // namespace uk_assumption_reads
 
 std::string AssumptionsUK::GetMissingAssumptions() { return std::string(); }
 
