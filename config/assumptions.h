@@ -216,22 +216,16 @@ public:
     // (core/table_slots.h).
     GivenTableSlots& TableSlotsGiven() { return tableSlotsGiven_; }
     const GivenTableSlots& TableSlotsGiven() const { return tableSlotsGiven_; }
-    // The slots that no Cell gave, of the dimensions a loan's code
-    // indexes (not those the model's list names a scenario's value), for the
-    // steps to refuse (config/table_slot_reads.cpp). `listOfColumn` gives
-    // the list of a loan's column that a dimension's description names
-    // (null: none), so that a dimension read by a list's item IDs is told
-    // from one read by band.
-    using ListOfColumn = std::function<const LookupList*(std::string_view column)>;
-    // `cellCodes` takes the vectors whose slot 0 a loan's cell code reads
-    // (GivenTableSlots::kByCellCode), with their table and dimension.
+    // The slots that no Cell gave, of the dimensions a loan's code or band
+    // indexes, for the steps to refuse (config/table_slot_reads.cpp).
     // `declared`, where it answers, says how a dimension of a table is read
-    // as the steps' loan readers declare it (engine/loan_reads.h); the
-    // model's list is read only for the tables no reader declares.
+    // as the steps' loan readers declare it (engine/loan_reads.h); a table
+    // it does not answer for is read by no loan's value. `cellCodes` takes
+    // the vectors whose slot 0 a loan's cell code reads
+    // (GivenTableSlots::kByCellCode), with their table and dimension.
     using DeclaredRead = std::function<std::optional<GivenTableSlots::Read>(const std::string& table, int dimension)>;
     std::unordered_map<const void*, std::vector<int>> UngivenTableSlots(
-        const ListOfColumn& listOfColumn = {}, GivenTableSlots::CellCodeSlotsZero* cellCodes = nullptr,
-        const DeclaredRead& declared = {}) const;
+        const DeclaredRead& declared = {}, GivenTableSlots::CellCodeSlotsZero* cellCodes = nullptr) const;
 
     // ---- Loading (assumption elements, values by omission) ----
 

@@ -7,7 +7,6 @@
 #include "config/assumptions.h"
 #include "core/data_container.h"
 #include "engine/loan_reads_declared.h"
-#include "engine/table_read_detail.h"
 
 namespace {
 
@@ -59,8 +58,7 @@ bool LoanReadFindings::Unmoved(std::string_view table) const {
     return std::find(unmoved_.begin(), unmoved_.end(), table) != unmoved_.end();
 }
 
-std::vector<const DataFieldBase*> LoanReadFindings::Sources(const DataFieldBase& cell, std::string_view table,
-                                                            int dimension) const {
+std::vector<const DataFieldBase*> LoanReadFindings::Sources(const DataFieldBase& cell) const {
     if (loans_ == nullptr || loans_->GetInputField(cell.Name()) == &cell) return {&cell};
     for (const auto& [calculated, tape] : through_) {
         if (calculated != cell.Name()) continue;
@@ -70,8 +68,8 @@ std::vector<const DataFieldBase*> LoanReadFindings::Sources(const DataFieldBase&
         const DataFieldBase* source = loans_->GetInputField(std::string(tape));
         return source != nullptr ? std::vector<const DataFieldBase*>{source} : std::vector<const DataFieldBase*>{};
     }
-    if (assumptions_ == nullptr) return {};
-    return table_read_detail::ColumnsBehind(*loans_, *assumptions_, std::string(table), dimension);
+    // A calculated column the model names no source of is the cell read.
+    return {&cell};
 }
 
 LoanReadFindings* LoanReadFindings::Current() { return current.load(std::memory_order_acquire); }

@@ -35,11 +35,11 @@ public:
     // own (loan_read::Unmoved).
     bool Unmoved(std::string_view table) const;
     // The loan's columns a code read through `cell` comes from: the cell
-    // itself when it is a tape column; the tape column a Through of the
-    // model names for a calculated one; else, for a model whose steps do
-    // not declare it, the columns its list of assumptions names for the
-    // dimension of `table`; none where nothing names one.
-    std::vector<const DataFieldBase*> Sources(const DataFieldBase& cell, std::string_view table, int dimension) const;
+    // itself when it is a tape column, or a calculated one no Through of
+    // the model names; the tape column a Through names for a calculated
+    // one; none where the Through names a table (the column is derived by
+    // that table's read).
+    std::vector<const DataFieldBase*> Sources(const DataFieldBase& cell) const;
     const DataContainer* loans() const { return loans_; }
 
     // Slot 0 of a table read by a code of the loan at `row`: "IDX1 0 of ...

@@ -120,8 +120,7 @@ void SlotRead::Missed(const void* vector, std::size_t size, Index i, int dimensi
     // The loan's cells the index comes from, and the first that is filled.
     std::vector<const DataFieldBase*> sources;
     if (i.cell != nullptr)
-        sources = findings != nullptr ? findings->Sources(*i.cell, table(), dimension)
-                                      : std::vector<const DataFieldBase*>{i.cell};
+        sources = findings != nullptr ? findings->Sources(*i.cell) : std::vector<const DataFieldBase*>{i.cell};
     const LookupList* list = i.from == From::kCode ? ListOf(i, sources, dim, assumptions) : nullptr;
     const auto filled = std::find_if(sources.begin(), sources.end(),
                                      [row](const DataFieldBase* column) { return !Empty(*column, row); });

@@ -218,9 +218,10 @@ TEST_F(LoanReadsTest, SlotZeroIsSaidForAWrittenCodeRefusedForAnItemOfIdZeroAndUn
 
 // A code a calculated column holds is the loan's where the model names the
 // tape column it comes from (a Through): said with that column, unsaid
-// where that cell is empty.
+// where that cell is empty; one no Through names is its own cell.
 TEST_F(LoanReadsTest, ACalculatedCodeIsTheTapeColumnsItsModelNames) {
     DataFieldInteger& province = *loans_.AddCalculatedFieldInteger(false, "cProvince", "0");
+    const DataFieldInteger& unnamed = *loans_.AddCalculatedFieldInteger(false, "cUnnamed", "0");
     loans_.AllocateColumnStorage();
     std::vector<double> provinces{0, 1.5};
     slots_.SizedVector(&provinces, "aProvince");
@@ -229,7 +230,10 @@ TEST_F(LoanReadsTest, ACalculatedCodeIsTheTapeColumnsItsModelNames) {
     const LoanReadFindings::Publish published(findings_);
     findings_.Start(assumptions_, true);
     findings_.SetLoans(loans_);
-    EXPECT_EQ(findings_.Sources(province, "aProvince", 0), (std::vector<const DataFieldBase*>{&Column("iProvince")}));
+    EXPECT_EQ(findings_.Sources(province), (std::vector<const DataFieldBase*>{&Column("iProvince")}));
+    // A calculated column no Through names is the cell read, whatever the
+    // model's list says of the table's index.
+    EXPECT_EQ(findings_.Sources(unnamed), (std::vector<const DataFieldBase*>{&unnamed}));
     // Rows 0 and 1: provinces 0 and 5 of the tape, both read as province 0.
     for (int row : {0, 1}) EXPECT_EQ(reads::kProvince(provinces, loan_read::Code(province, row), row), 0.0);
     EXPECT_EQ(findings_.SlotZeroNoted(),
@@ -253,7 +257,7 @@ TEST_F(LoanReadsTest, ACalculatedCodeATablesReadDerivesIsNotSaidAgain) {
     const LoanReadFindings::Publish published(findings_);
     findings_.Start(assumptions_, true);
     findings_.SetLoans(loans_);
-    EXPECT_TRUE(findings_.Sources(region, "aJRegion", 0).empty());
+    EXPECT_TRUE(findings_.Sources(region).empty());
     for (int row : {0, 1}) EXPECT_EQ(reads::kJRegion(regions, loan_read::Code(region, row), row), 0.0);
     EXPECT_TRUE(findings_.SlotZeroNoted().empty());
     region.SetInt(2, 4);

@@ -16,11 +16,12 @@
 #include "config/config_parser.h"
 #include "config/report_definitions.h"
 #include "config/run_selection.h"
+#include "core/table_slots.h"
 #include "engine/data_manager.h"
 #include "engine/loan_cache.h"
 #include "engine/run_file_check.h"
 #include "engine/run_outputs.h"
-#include "engine/slot_zero_reads.h"
+#include "engine/loan_read_findings.h"
 #include "engine/tape_file.h"
 #include "engine/tape_findings.h"
 #include "engine/unwritten_results.h"
@@ -259,9 +260,12 @@ private:
     // The group run's loans per data file, each loan once.
     std::map<int, std::vector<LinePosition>> groupRunLoans_;
     std::shared_ptr<AlgoManager> runManager_;
-    // The loans that read slot 0 of a table by a code of their cells that
-    // no Cell gives.
-    SlotZeroReads slotZeroReads_;
+    // What the run's loan readers say (engine/loan_reads.h).
+    LoanReadFindings loanReadFindings_;
+    // The vectors whose slot 0, which no Cell gives, a loan's code reads as
+    // it always was (the loan readers say it where the loan's cells give
+    // the code).
+    GivenTableSlots::CellCodeSlotsZero cellCodeSlotsZero_;
     bool anyLoanIncluded_ = false;
     // Whether a chunk of the run held a loan, included or not.
     bool anyLoanRead_ = false;

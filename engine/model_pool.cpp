@@ -93,27 +93,20 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     if (mode == 0) NameReportsOfScenariosNotRun(scenarios);
     // The steps refuse a loan's code on a table slot no Cell gives, as they
     // refuse one past the table.
-    const DataContainer* loans = runManager_ ? runManager_->GetDataContainer() : nullptr;
-    GivenTableSlots::CellCodeSlotsZero cellCodes;
+    cellCodeSlotsZero_.clear();
     const auto ungiven = a.UngivenTableSlots(
-        [loans](std::string_view name) {
-            // The list whose items a loan's column of that name takes.
-            if (loans == nullptr) return static_cast<const LookupList*>(nullptr);
-            const std::string column(name);
-            const DataFieldBase* field = loans->GetInputField(column);
-            if (field == nullptr) field = loans->GetCalculatedField(column);
-            const auto* list = dynamic_cast<const DataFieldList*>(field);
-            return list != nullptr ? static_cast<const LookupList*>(list->GetLookupList()) : nullptr;
-        },
-        &cellCodes,
-        [&declaredTables](const std::string& table, int dimension) { return declaredTables.ReadOf(table, dimension); });
-    slotZeroReads_.Start(a, std::move(cellCodes), mode == 0);
+        [&declaredTables](const std::string& table, int dimension) { return declaredTables.ReadOf(table, dimension); },
+        &cellCodeSlotsZero_);
+    // Only the whole pool's run notes its loans: a logical group's reads
+    // the same loans again.
+    loanReadFindings_.Start(a, mode == 0);
     // The steps' loan readers say what they read as the run's findings.
-    const LoanReadFindings::Publish loanReads(slotZeroReads_.Findings());
-    // Slot 0 of a code is read as it always was (and said where the loan's
-    // cells give the code); slot 0 of a list's item ID from 0 is refused.
+    const LoanReadFindings::Publish loanReads(loanReadFindings_);
+    // Slot 0 of a code no Cell gives is read as it always was (the loan
+    // readers say it where the loan's cells give the code); slot 0 of a
+    // list's item ID from 0 is refused.
     const table_slots::RunTableSlots ungivenSlots(
-        ungiven, [this](const void* vector, int row) { return slotZeroReads_.ReadsAsBefore(vector, row); });
+        ungiven, [this](const void* vector, int /*row*/) { return cellCodeSlotsZero_.count(vector) != 0; });
     if (country_registry::Needs(modelCode, &CountryClasses::readsOneDataFile) && a.dataFileInputs_.size() >= 2) {
         std::string tapes;
         for (std::size_t f = 0; f < a.dataFileInputs_.size(); ++f)
@@ -145,7 +138,7 @@ void Model::RunPool(const std::vector<int>& scenarios, int modelCode,
     if (mode == 0) CheckLogicalGroupFiles();
     PoolPass(false, scenarios, modelCode, groupLoans, mode, firstChunk);
     FinishResultWriting();
-    if (mode == 0) slotZeroReads_.Tell();
+    if (mode == 0) loanReadFindings_.Tell();
     if (mode == 0)
         unwrittenResults_.Tell(outputs_, configParser_->CalculatedFields(modelCode),
                                name_findings::CountryPlace(a.countryCode_));
@@ -252,7 +245,7 @@ void Model::PoolPass(bool firstPass, const std::vector<int>& scenarios, int mode
                 manager.ReadReports(reports);
                 if (firstPass && firstChunk) report_sets::ReadInto(*resultCatalog_, reports);
                 manager.GetDataContainer()->InputFieldsBound();
-                slotZeroReads_.FindColumns(*manager.GetDataContainer());
+                loanReadFindings_.SetLoans(*manager.GetDataContainer());
                 if (mode == 0 && !fieldsDigest_) CheckLoanCacheDefinitions(manager.FieldDefinitions().Digest());
                 manager.GetDataContainer()->AllocateColumnStorage();
                 std::vector<int>& calculatedStorage = calculatedStorage_[firstPass ? 0 : 1];

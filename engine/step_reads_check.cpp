@@ -157,22 +157,16 @@ void CheckStepReads(const Assumptions& a, const StepReads& declared, const std::
         tables.push_back(
             {std::string(read.code), read.scenarioDimension, std::string(read.what), true, read.scenarioValue});
     }
-    // The tables whose dimension the model's list describes as the scenario
-    // value, where the configuration gives them.
+    // The tables the steps' loan readers read by the scenario's value,
+    // where the configuration gives them.
     for (const AssumptionListEntry& entry : a.ModelAssumptionList().Entries()) {
         if (entry.absent != WhenAbsent::kEndsRun || declaredTables.count(std::string(entry.name)) != 0) continue;
+        const std::optional<std::vector<int>> byReaders =
+            scenarioDimensions ? scenarioDimensions(entry.name) : std::nullopt;
+        if (!byReaders) continue;
         std::string what = "whose steps read it";
         if (!entry.note.empty()) what += " (" + std::string(entry.note) + ")";
-        if (const std::optional<std::vector<int>> byReaders =
-                scenarioDimensions ? scenarioDimensions(entry.name) : std::nullopt) {
-            for (const int dimension : *byReaders) tables.push_back({std::string(entry.name), dimension, what, false});
-            continue;
-        }
-        for (int dimension = 0; dimension < 3; ++dimension) {
-            const std::string_view text = AssumptionList::DimensionText(entry.indexes, dimension);
-            if (text.find("scenario value") == std::string_view::npos) continue;
-            tables.push_back({std::string(entry.name), dimension, what, false});
-        }
+        for (const int dimension : *byReaders) tables.push_back({std::string(entry.name), dimension, what, false});
     }
     std::vector<int> withFigures;
     for (const int value : scenarios)

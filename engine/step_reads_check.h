@@ -7,13 +7,12 @@
 //
 // Three sources say what is read. The model declares the lists, spectra and
 // tables its steps read whatever the loans hold (CountryClasses::
-// requiredReads): a missing one is refused. The model's assumption list
-// (config/assumption_list.h) describes the dimensions of its tables that a
-// scenario value indexes: a table the configuration gives that has no cell
-// of a running scenario there is refused as well; one it leaves out is
-// named with the others left out and ends the run at its first read. A
-// table the steps read through the loan readers is checked as they declare
-// it instead.
+// requiredReads): a missing one is refused. The steps' loan readers
+// (engine/loan_reads.h) declare the dimensions of the tables that a
+// scenario value indexes: a table the model's list needs, that the
+// configuration gives, and that has no cell of a running scenario there is
+// refused as well; one it leaves out is named with the others left out and
+// ends the run at its first read.
 
 #include <functional>
 #include <optional>
@@ -35,7 +34,7 @@ class Assumptions;
 //
 // `scenarioDimensions`, where it answers for a table, gives the dimensions
 // that the steps' loan readers (engine/loan_reads.h) read by the scenario's
-// value; the model's list is read for the tables no reader declares.
+// value; a table it does not answer for is read by no scenario's value.
 using ScenarioDimensionsOf = std::function<std::optional<std::vector<int>>(std::string_view table)>;
 void CheckStepReads(const Assumptions& assumptions, const StepReads& declared, const std::vector<int>& scenarios,
                     int scenarioValuesWithFigures = 0, const ScenarioDimensionsOf& scenarioDimensions = {});

@@ -12,11 +12,35 @@
 #include "config/testing/config_fragment.h"
 #include "core/spectrum.h"
 #include "core/xml_dom.h"
+#include "engine/loan_reads.h"
+#include "engine/loan_reads_declared.h"
 
+namespace step_reads_check_test {
 namespace {
 
-// A set whose own list reads two base tables by scenario value: a vector,
-// and a table with the scenario in IDX2.
+// The list of a model of these tests alone, whose readers follow.
+const AssumptionList& SetList() {
+    static const AssumptionList list({
+        {"aDefaultScen", "IDX1 scenario value", WhenAbsent::kEndsRun},
+        {"aDefaultTable", "IDX1 band of lstX, IDX2 scenario value", WhenAbsent::kEndsRun, "read for a loan"},
+        // Held or read by no step: never checked.
+        {"aDefaultScenSub", "IDX1 scenario value", WhenAbsent::kHeld},
+        // Described by the scenario, read by no reader that says so.
+        {"aDefaultScenBTL", "IDX1 scenario value", WhenAbsent::kEndsRun},
+    });
+    return list;
+}
+
+// Two base tables read by scenario value: a vector, and a table with the
+// scenario in IDX2.
+namespace reads {
+using namespace loan_read;
+constexpr Scope kOwn = &SetList;
+const SlotRead kDefaultScen{kOwn, "aDefaultScen", {ByScenario()}};
+const SlotRead kDefaultTable{kOwn, "aDefaultTable", {ByBand("cValue"), ByScenario()}};
+const SlotRead kDefaultScenSub{kOwn, "aDefaultScenSub", {ByScenario()}};
+}  // namespace reads
+
 class Set : public Assumptions {
 public:
     Set() {
@@ -26,15 +50,7 @@ public:
     }
     std::string GetMissingAssumptions() override { return {}; }
     void SetDerivedAssumptions() override {}
-    const AssumptionList& ModelAssumptionList() const override {
-        static const AssumptionList list({
-            {"aDefaultScen", "IDX1 scenario value", WhenAbsent::kEndsRun},
-            {"aDefaultTable", "IDX1 band of lstX, IDX2 scenario value", WhenAbsent::kEndsRun, "read for a loan"},
-            // Held or read by no step: never checked.
-            {"aDefaultScenSub", "IDX1 scenario value", WhenAbsent::kHeld},
-        });
-        return list;
-    }
+    const AssumptionList& ModelAssumptionList() const override { return SetList(); }
     void AddList(const std::string& xml) {
         xmldom::SafeParser parser;
         AddLookupList(config_test::Fragment(parser.ParseMemory(xml, "list")->getDocumentElement()));
@@ -48,8 +64,10 @@ public:
 // The failure text of the check; empty when it passes.
 std::string Failure(const Set& set, const StepReads& declared, const std::vector<int>& scenarios,
                     int scenarioValuesWithFigures = 0) {
+    const loan_read::DeclaredTables tables(set.ModelAssumptionList());
     try {
-        CheckStepReads(set, declared, scenarios, scenarioValuesWithFigures);
+        CheckStepReads(set, declared, scenarios, scenarioValuesWithFigures,
+                       [&tables](std::string_view table) { return tables.ScenarioDimensions(table); });
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -96,6 +114,10 @@ TEST(StepReadsCheck, ATableByScenarioTheConfigurationGivesNeedsTheCellOfEveryRun
     set.aDefaultScen.push_back(0.7);
     set.aDefaultScenSub = {0, 1};
     EXPECT_EQ(Failure(set, {}, kAll), "");
+    // A table no reader declares is read by no scenario's value, whatever
+    // its description says: left to the steps that read it, as before.
+    set.aDefaultScenBTL = {0, 1};
+    EXPECT_EQ(Failure(set, {}, kAll), "");
     // The scenario in IDX2: every row lacks it.
     set.aDefaultTable = {std::vector<double>(7, 0.0), std::vector<double>(7, 0.0)};
     EXPECT_EQ(Failure(set, {}, kAll),
@@ -124,3 +146,4 @@ TEST(StepReadsCheck, ADeclaredTableIsReadEvenWhenTheConfigurationLeavesItOut) {
 }
 
 }  // namespace
+}  // namespace step_reads_check_test

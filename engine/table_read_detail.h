@@ -3,7 +3,8 @@
 // so that the analyst knows what to change: which index of the table it
 // was, why that index lies outside (below the first slot, past the last, a
 // slot no Cell gives), what the model's list says the index is, and the
-// loan's cells that the index is read from, with their values.
+// loan's cells that the index is read from, with their values, as the
+// step's loan reader declares them (engine/loan_reads.h).
 //
 //   ": IDX2 4 of aEmplCertifHitUK is a slot no Cell gives; IDX2 is the
 //    certification type ID (lstCertificationType): borrCertificationType
@@ -13,7 +14,6 @@
 // by name.
 
 #include <string>
-#include <vector>
 
 class Assumptions;
 class DataContainer;
@@ -34,11 +34,5 @@ std::string Text(const TableReadFailure& failure, const DataContainer& table, co
 // table `name` is, without its tag ("occupancy type (iOccupancy_type)");
 // empty where it says nothing.
 std::string IndexMeaning(const Assumptions& assumptions, const std::string& name, int dimension);
-
-// The loan's columns that dimension `dimension` (0 for IDX1) of the table
-// `name` is read from, as the model's list says: by their own names, or as
-// the list columns of a list it names. None where it names none.
-std::vector<const DataFieldBase*> ColumnsBehind(const DataContainer& table, const Assumptions& assumptions,
-                                                const std::string& name, int dimension);
 
 }  // namespace table_read_detail

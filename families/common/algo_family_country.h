@@ -38,6 +38,10 @@
 // geographic concentration are the items of lstQuarnGeoArea.
 namespace family_frame_reads {
 inline const loan_read::NeededList kQuarnGeoArea{family_step_reads::GeoConcentration, "lstQuarnGeoArea"};
+// Read for the pool, not for a loan, at the scenario being run: declared so
+// that the checks before the first loan know the scenario's dimension.
+inline const loan_read::SlotRead kLossFloorScalingFactor{family_step_reads::ScenarioFloor, "aLossFloorScalingFactor",
+                                                         {loan_read::ByScenario()}};
 }  // namespace family_frame_reads
 
 template <class FamilyBase, class AssumptionSet, class LoanTable, class BoundOrders>

@@ -34,6 +34,11 @@ const SlotRead kGuaranteeProviderHit{kOwn, "aGuaranteeProviderHit", {ByCode("iTy
 const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cCLTVIndexedIO"), ByBand("pRTM")}};
 const SlotRead kPaymentTypeHit{kOwn, "aPaymentTypeHit", {ByCode("iPmt_type")}};
 const SlotRead kOriginalTerm{kOwn, "aOriginalTerm", {ByFixed()}};
+// Read for the pool, not for a loan: by the scenario being run and the
+// deal's loan type. Declared so that the checks before the first loan know
+// the scenario's dimension.
+const SlotRead kScenarioMultiplier{kOwn, "aScenarioMultiplier", {ByScenario(), ByFixed()}};
+const SlotRead kGeoScenarioMultiplier{kOwn, "aGeoScenarioMultiplier", {ByScenario(), ByFixed()}};
 }  // namespace edw_fof_reads
 
 namespace {
