@@ -86,6 +86,7 @@ TEST(CommitRecoveryInputLink, AnInputReadThroughALinkIsSettledWhereTheLinkLeadsA
     WriteFile(model / "tv/tapevet.xml", ReadFile(std::string(EXAMPLES_DIR) + "/uk/tapevet.xml"));
     WriteFile(model / "tv/tape.csv", UkTape(20));
     ASSERT_EQ(Tapevet(model).exitCode, 0);
+    e2e::MarkEarlierLog(model / "tv/log.csv");
     const TvSet previous = TvSetOf(model);
     WriteFile(model / "tv/tape.csv", UkTape(21));
 

@@ -136,6 +136,7 @@ TEST(CommitRecoveryRestoredFolder, ATapevetCommitRestoredInPlaceIsSettledWhole) 
     ThreeFolders::Model model = ThreeFolders::Make(dir.path());
     // Tapevet's previous set, then its next tape: one loan fewer.
     ASSERT_EQ(ThreeFolders::Run("tapevet", model.root).exitCode, 0);
+    e2e::MarkEarlierLog(model.root / "logs/tapevet.csv");
     const TapevetSet previous = TapevetSetOf(model.root);
     const std::string tape = ReadFile(model.root / "tv/tape.csv");
     WriteFile(model.root / "tv/tape.csv", tape.substr(0, tape.rfind('\n', tape.size() - 2) + 1));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,8 @@ namespace e2e {
 inline const std::string kTimestamp = R"(\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2})";
 inline const std::string kSeconds = R"(\d+(\.\d+)?(e[+-]\d+)?)";
 // What an earlier run left at the log path: a log, which a run may replace.
-inline const std::string kEarlierLog = "2026-12-1 9:0:0,OK";
+inline const std::string kEarlierTimestamp = "2026-12-1 9:0:0";
+inline const std::string kEarlierLog = kEarlierTimestamp + ",OK";
 
 struct RunResult {
     int exitCode = -1;   // as a shell sees it (0..255); -1 when the program did not exit normally
@@ -67,6 +69,13 @@ void KeepOutputs(const std::filesystem::path& cwd);
 // there is none.
 std::string FindPython();
 void WriteFile(const std::filesystem::path& p, const std::string& text);
+// Marks the log at `p` that a run has just written as an earlier run's, its
+// time stamps set to kEarlierTimestamp: they go by whole seconds, so a run
+// in the same second writes the same text, and a test that tells the
+// previous log from a new one by its text would take the one for the other.
+inline void MarkEarlierLog(const std::filesystem::path& p) {
+    WriteFile(p, std::regex_replace(ReadFile(p), std::regex(kTimestamp), kEarlierTimestamp));
+}
 std::vector<std::string> SplitLines(const std::string& text);
 // The texts of the Warning records of a debug log, in its order: what
 // follows "<seconds>,Warning,<function>,<line>,".
