@@ -222,6 +222,15 @@ public:
         return At(At(At(table, i, 0, row, suffix), j, 1, row, suffix), k, 2, row, suffix);
     }
 
+    // Slot 0 of a table of bands whose Cells gave it no band: the run's
+    // given slots tell apart the slots of tables of numbers only, so the
+    // step says this one where it finds the bands empty; said or refused
+    // as slot 0 no Cell gives of any table, read as before.
+    template <class T, class A>
+    void EmptySlotZero(const std::vector<T, A>& table, Index i, int row, std::string_view suffix = {}) const {
+        if (i.value == 0 && !table.empty()) Missed(&table, table.size(), i, 0, row, suffix);
+    }
+
 private:
     template <class T, class A>
     [[gnu::always_inline]] const T& At(const std::vector<T, A>& vector, Index i, int dimension, int row,

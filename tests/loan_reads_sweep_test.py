@@ -56,6 +56,66 @@ COMPARED_BY_THE_STEPS = {
     "iCurr_val_type",
 }
 
+# Columns whose value a step reads as a number or as a list of months, not
+# as a code: a value the sweep writes is a figure of the loan (0 months of
+# arrears are not an empty cell), so the figures move by the model's rule.
+# The declarations name these reads by code (the months lead to a table's
+# row), so they cannot tell it; each entry says why, by example.
+READ_AS_NUMBERS = {
+    # Whole months of arrears: a written 0 is a loan with arrears of 0
+    # months, which drops the seasoning hit an empty cell keeps.
+    ("aus", "loanArrsMonthsList"),
+    # Months of arrears, six and more counted as seven: 999 is many months.
+    ("bra", "loanArrsMonthsList"),
+    # Twelve months of payment history read month by month: another text
+    # is another count of clean months, its last month the status.
+    ("us", "borrMostRecent12MthPayHist"),
+    # The postcode is read in the bands of lstPostcode*IntermClass, whose
+    # band names lead to the lists; a postcode outside them is a band below
+    # the first or above the last.
+    ("aus", "propPostCodeInt"),
+}
+
+# Codes a step compares before it reads a table by them, taking them for
+# "none" by the model's rule (the table is read only for another code), by
+# example and column; the example's own tapes write them.
+TAKEN_AS_NONE = {
+    # Provider 0 is a loan no automated valuation values: no haircut.
+    ("zaf", "propAVMProviderLatest"): {"0"},
+    # A guarantee type not above 0 is a loan without a guarantee provider:
+    # no hit, and not a guaranteed type (7, 9, 10).
+    ("edw", "iType_of_gurantee_provider"): {"0", "-1"},
+}
+
+# Columns whose miss the run rightly says though no figure of the example's
+# six loans moves: what the loan reads instead equals what its own code reads
+# in the example's configuration, or the figure that moves is a report
+# column the example does not write. A loan of another code, or a
+# configuration that prices the codes apart, moves the figures.
+SAID_WHERE_THE_EXAMPLE_MOVES_NOTHING = {
+    # The valuation haircuts of type 1 are 0, what slot 0 reads; loans of
+    # type 2 or 3 move (0.05, 0.1).
+    ("irl", "propValuationTypeLatest"),
+    # Every loan is a house (types 1 to 3), whose QSA haircut 0.0 is entry
+    # 0's; a flat's 0.05 would move.
+    ("uk", "propPropertyType"),
+    # Every loan is of type 1, of quarn code 1 whose coefficient 0.0 is slot
+    # 0's; cRptPropPropertyType moves but is not written.
+    ("us", "propPropertyType"),
+    # The second loan's document score stays at most 1.5, no hit with either
+    # code; the first loan's moves.
+    ("us", "borrCertificationType"),
+    ("us", "borrPrimAssetVerif"),
+    ("us", "borrPrimEmploymentVerif"),
+    # Read only into cRptpropValuationTypeOrig, which the example does not
+    # write.
+    ("us", "propValuationTypeLatest"),
+    ("us", "propValuationTypeOrig"),
+    # The example's aRWAdj is the same for every rating of a tier, the
+    # unrated column 22 too.
+    ("us", "rw_Counterparty_Rtg"),
+}
+
 # What an example's configuration needs to run six loans: the US pool's
 # minimum loan count.
 EDITS = {"us": [("<Code>aMinLoanCount</Code><Datatype>DECIMAL</Datatype><Value>100</Value>",
@@ -83,24 +143,82 @@ def country_code(config):
     return re.search(r"<Country>\s*<Code>([^<]*)</Code>", config).group(1)
 
 
+def given_slots(config):
+    """The slots the configuration's Cells give, by table and dimension:
+    {(table, 1): {0, 1, ...}, ...}."""
+    given = collections.defaultdict(set)
+    for table, body in re.findall(r"<Assumption><Code>([^<]*)</Code>(.*?)</Assumption>", config, re.S):
+        for dimension, slot in re.findall(r"<IDX(\d)>\s*(-?\d+)\s*</IDX\d>", body):
+            given[(table, int(dimension))].add(int(slot))
+    return given
+
+
 def columns_of(example_dir, dump):
+    """The columns the sweep writes, the example's fields, and how each
+    column of the model leads: {column: [(kind, what, how), ...]}."""
     config = open(os.path.join(example_dir, "config.xml"), encoding="utf-8").read()
     fields = fields_of(config)
     code = country_code(config)
-    named, coded = set(), set()
-    leads = subprocess.run([dump, "--leads", code], capture_output=True, text=True, check=True).stdout
-    for line in leads.splitlines():
-        column, kind, _, how = (line.split("\t") + [""] * 4)[:4]
+    named = set()
+    leads = collections.defaultdict(list)
+    output = subprocess.run([dump, "--leads", code], capture_output=True, text=True, check=True).stdout
+    for line in output.splitlines():
+        column, kind, what, how = (line.split("\t") + [""] * 4)[:4]
         named.add(column)
-        if not (kind == "table" and how == "band"):
-            coded.add(column)
+        leads[column].append((kind, what, how))
     listed = subprocess.run([dump, code], capture_output=True, text=True, check=True).stdout
     for line in listed.splitlines():
         parts = line.split("\t")
         if len(parts) > 2:
             named.update(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", parts[2]))
     skip = {"rowNumber", "loanID", "borrowerID", "propertyID"}
-    return [f for f in fields if f in named and f not in skip], fields, coded
+    return [f for f in fields if f in named and f not in skip], fields, leads
+
+
+def slot_given(leads, given, value):
+    """Whether the written `value` is a code the example's configuration
+    prices: the column leads only to tables by code, and a Cell of one of
+    them gives the slot (slot 0 of a table whose Cells start at 0 is no
+    miss). A table that lacks the slot and is read by it says so itself;
+    one the column reaches only through another table's value (a region's
+    jumbo region) is not read by it. A variant's table (a stem's "_P")
+    counts with its stem."""
+    if not re.fullmatch(r"-?\d+", value) or not leads:
+        return False
+    slot = int(value)
+    priced = False
+    for kind, what, how in leads:
+        if kind != "table" or how != "code":
+            return False
+        stem, _, dimension = what.rpartition(" IDX")
+        priced = priced or any(d == int(dimension) and (t == stem or t.startswith(stem + "_")) and slot in slots
+                               for (t, d), slots in given.items())
+    return priced
+
+
+def keyed(example, column, what, value, leads, given):
+    """Whether a figure the written `value` moves is to be said: the column
+    leads to a table by a code, a list, a map or a word, and the value is
+    written. A column whose only leads are compared words reads a value
+    outside them by the model's rule (it is another word): only its words
+    in other letter case or padded are to be said; so is a column read in
+    bands whose other leads are lists or maps the band leads to."""
+    if column in COMPARED_BY_THE_STEPS or (example, column) in READ_AS_NUMBERS:
+        return False
+    if value in TAKEN_AS_NONE.get((example, column), ()):
+        return False
+    banded = [lead for lead in leads.get(column, []) if lead[2] == "band"]
+    keys = [lead for lead in leads.get(column, []) if lead[2] != "band"]
+    if what == "empty" or not keys:
+        return False
+    if all(kind == "word" for kind, _, _ in keys):
+        return what in ("other letter case", "padded")
+    if banded and not any(kind == "table" for kind, _, _ in keys):
+        # Read in bands, its lists and maps by what the band leads to (a
+        # region's name): a number outside the bands is a band below the
+        # first or above the last.
+        return what in ("other letter case", "padded")
+    return not slot_given(keys, given, value)
 
 
 def tape_of(folder):
@@ -117,12 +235,12 @@ def values_for(text):
     return values
 
 
-def set_cell(folder, tape, fields, column, value):
+def set_cell(folder, tape, fields, column, value, line=LINE):
     path = os.path.join(folder, tape)
     lines = open(path, encoding="utf-8").read().split("\n")
-    cells = lines[LINE - 1].split(",")
+    cells = lines[line - 1].split(",")
     cells[fields.index(column)] = value
-    lines[LINE - 1] = ",".join(cells)
+    lines[line - 1] = ",".join(cells)
     with open(path, "w", encoding="utf-8") as handle:
         handle.write("\n".join(lines))
 
@@ -180,12 +298,16 @@ def same_line(line, streams):
 
 
 def check(lumorun):
-    def run_case(case):
+    def run_on(case, line):
         base_code, base_streams, base_log, base_written, fields, tape = case.base
         with tempfile.TemporaryDirectory() as scratch:
             folder = prepared(case.example, os.path.join(scratch, case.example))
-            set_cell(folder, tape, fields, case.column, case.value)
-            code, streams, log, written = lumo_runs.run_with_files(lumorun, folder, False)
+            set_cell(folder, tape, fields, case.column, case.value, line)
+            return lumo_runs.run_with_files(lumorun, folder, False)
+
+    def run_case(case):
+        base_code, base_streams, base_log, base_written, fields, tape = case.base
+        code, streams, log, written = run_on(case, LINE)
         outcome = log[-1] if log else ""
         problems = []
         if outcome != "OK":
@@ -197,7 +319,7 @@ def check(lumorun):
         reader = [line for line in said if any(mark in line for mark in READER_LINES)]
         if moved and not said and case.keyed:
             problems.append("figures move, nothing is said")
-        if not moved and reader:
+        if not moved and reader and (case.example, case.column) not in SAID_WHERE_THE_EXAMPLE_MOVES_NOTHING:
             problems.append(f"no figure moves, and the run says: {reader}")
         for line in said:
             if count_of(line) - count_of(same_line(line, base_streams)) > 1:
@@ -222,7 +344,8 @@ def main():
         if only and example not in only:
             continue
         base_folder = prepared(example, os.path.join(scratch, example))
-        columns, fields, coded = columns_of(base_folder, dump)
+        columns, fields, leads = columns_of(base_folder, dump)
+        given = given_slots(open(os.path.join(base_folder, "config.xml"), encoding="utf-8").read())
         tape = tape_of(base_folder)
         base = lumo_runs.run_with_files(lumorun, base_folder, False) + (fields, tape)
         if base[2][-1:] != ["OK"]:
@@ -234,7 +357,7 @@ def main():
         for column in columns:
             for what, value in values_for(cells[fields.index(column)]):
                 cases.append(Case(example, f"{column} {what}", column, value, base,
-                                  column in coded and column not in COMPARED_BY_THE_STEPS and what != "empty"))
+                                  keyed(example, column, what, value, leads, given)))
     code = lumo_runs.check_cases(cases, check(lumorun))
     kept.cleanup()
     sys.exit(code)

@@ -283,6 +283,12 @@ TEST(LumorunLoanValueReads, ACodeZeroNoCellGivesIsReadAsZeroAndNamedButAnEmptyCe
         {"uk", "Pool_UKExample.csv", "loanOriginator",
          "IDX1 0 of aPropertyHaircutOLTV is a slot no Cell gives; the loan's IDX1 is its originator "
          "(loanOriginator), and the loan's code is 0: the slot reads 0: tape row 2"},
+        // A table of bands: slot 0 holds no band, so the haircut is 0
+        // whatever the confidence; an empty provider reads aMaxAVMHaircut.
+        {"nor", "Pool_NorwegianExample.csv", "propAVMProvider",
+         "IDX1 0 of aAVMAdjOrig is a slot no Cell gives; the loan's IDX1 is its valuation provider code "
+         "(propAVMProvider, propAVMProviderLatest), bands of the confidence, and the loan's code is 0: the slot "
+         "reads 0: tape row 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.example);

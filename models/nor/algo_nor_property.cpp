@@ -36,6 +36,14 @@ int DayOf(const DataFieldBase& column, int row) { return TruncatedIndex(column.G
 void AlgoNOR::CalcPropValueLatestAdj(int row) {
     DataContainerNOR& dc = Nor();
     const AssumptionsNOR& a = Norwegian();
+    // The confidence bands of the loan's valuation provider; a slot of bands
+    // no Cell gave is said here, the run telling apart only slots of numbers.
+    const auto providerBands = [&](const DataFieldBase& provider) -> const SpectrumClass& {
+        const loan_read::Index code = loan_read::Code(ValueCode(provider, row), provider);
+        const SpectrumClass& bands = nor_property_reads::kAVMAdjOrig(a.aAVMAdjOrig, code, row);
+        if (bands.GetNumberOfBounds() == 0) nor_property_reads::kAVMAdjOrig.EmptySlotZero(a.aAVMAdjOrig, code, row);
+        return bands;
+    };
     const int runDay = a.aDateRun.GetDayNumber();
 
     // The valuation kinds: 1 automated, 2 the index value half credited back
@@ -95,9 +103,7 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
         const DataFieldBase& providerLatest = LUMO_COLUMN(dc, propAVMProviderLatest, row);
         haircut3OLTV.SetNumber(
             row, withConfidLatest
-                     ? nor_property_reads::kAVMAdjOrig(
-                           a.aAVMAdjOrig, loan_read::Code(ValueCode(providerLatest, row), providerLatest), row)
-                           .GetBandID(confidLatest->GetNumber(row))
+                     ? providerBands(providerLatest).GetBandID(confidLatest->GetNumber(row))
                      : haircut3.GetValue(row));
     }
 
@@ -154,9 +160,8 @@ void AlgoNOR::CalcPropValueLatestAdj(int row) {
             const DataFieldBase& provider = LUMO_COLUMN(dc, propAVMProvider, row);
             value = provider.IsNull(row)
                         ? avm * (1 - a.aMaxAVMHaircut)
-                        : avm * (1 - nor_property_reads::kAVMAdjOrig(
-                                             a.aAVMAdjOrig, loan_read::Code(ValueCode(provider, row), provider), row)
-                                         .GetBandID(LUMO_COLUMN(dc, propAVMValuationConfidence, row).GetNumber(row)));
+                        : avm * (1 - providerBands(provider).GetBandID(
+                                             LUMO_COLUMN(dc, propAVMValuationConfidence, row).GetNumber(row)));
         }
         atOrigination.SetNumber(row, value);
         avmAtOrigination.SetNumber(row, value);
