@@ -14,7 +14,11 @@ in its tables' indexes, that the bundled example's field definitions
 define. Each is set, on the second loan of a six-loan tape, to 0, empty,
 -1, 999 (past every table), its text in other letter case and its text
 with blanks around it; the run is compared with the example's own: every
-result file but the column's own cells, and the deal result XML.
+result file but the column's own cells, and the deal result XML. What is
+to be said follows the declarations and the example's configuration: a
+value outside a column's compared words or bands is read by the model's
+rule, and a code some Cell of its tables gives is priced; the few columns
+they cannot tell are listed below, each with its reason.
 
 The suite runs a sample, the first columns of every bundled example;
 LUMO_SWEEP_ALL=1 runs every column of every bundled example;
