@@ -10,6 +10,7 @@
 #include "config/assumption_list.h"
 #include "config/name_findings.h"
 #include "core/data_container.h"
+#include "core/spectrum.h"
 #include "core/table_slots.h"
 #include "core/testing/loan_table_test_support.h"
 #include "engine/fof_hit_failure.h"
@@ -214,6 +215,29 @@ TEST_F(LoanReadsTest, SlotZeroIsSaidForAWrittenCodeRefusedForAnItemOfIdZeroAndUn
                   "iOccupancy ID 0 (Rented)");
     }
     EXPECT_EQ(findings_.SlotZeroNoted().size(), 1u);
+}
+
+// A table of bands: the run tells apart the slots of tables of numbers
+// only, so the step says slot 0 it finds without bands, as any table's:
+// once for a written code, not for an empty cell, nothing for another
+// slot; an item of ID 0 of the loan's list ends the run naming it.
+TEST_F(LoanReadsTest, SlotZeroOfATableOfBandsTheStepFindsEmptyIsSaidAsAnyTablesSlotZero) {
+    const LoanReadFindings::Publish published(findings_);
+    const std::vector<SpectrumClass> bands(3, SpectrumClass(0));
+    const DataFieldBase& region = Column("iRegion");
+    for (int pass = 0; pass < 2; ++pass)
+        for (int row = 0; row < 3; ++row) reads::kRegionHit.EmptySlotZero(bands, loan_read::Code(region, row), row);
+    EXPECT_EQ(findings_.SlotZeroNoted(),
+              (std::vector<std::pair<std::string, long long>>{
+                  {"IDX1 0 of aRegionHit is a slot no Cell gives; the loan's IDX1 is its region (iRegion)", 1}}));
+    try {
+        reads::kHit.EmptySlotZero(bands, loan_read::Code(Column("iOccupancy"), 2), 2);
+        ADD_FAILURE();
+    } catch (const TableReadFailure& failure) {
+        EXPECT_EQ(table_read_detail::Text(failure, loans_, assumptions_),
+                  ": IDX1 0 of aHit is a slot no Cell gives; the loan's IDX1 is its occupancy (iOccupancy): "
+                  "iOccupancy ID 0 (Rented)");
+    }
 }
 
 // A code a calculated column holds is the loan's where the model names the

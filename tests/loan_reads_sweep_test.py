@@ -239,12 +239,12 @@ def values_for(text):
     return values
 
 
-def set_cell(folder, tape, fields, column, value, line=LINE):
+def set_cell(folder, tape, fields, column, value):
     path = os.path.join(folder, tape)
     lines = open(path, encoding="utf-8").read().split("\n")
-    cells = lines[line - 1].split(",")
+    cells = lines[LINE - 1].split(",")
     cells[fields.index(column)] = value
-    lines[line - 1] = ",".join(cells)
+    lines[LINE - 1] = ",".join(cells)
     with open(path, "w", encoding="utf-8") as handle:
         handle.write("\n".join(lines))
 
@@ -302,16 +302,12 @@ def same_line(line, streams):
 
 
 def check(lumorun):
-    def run_on(case, line):
+    def run_case(case):
         base_code, base_streams, base_log, base_written, fields, tape = case.base
         with tempfile.TemporaryDirectory() as scratch:
             folder = prepared(case.example, os.path.join(scratch, case.example))
-            set_cell(folder, tape, fields, case.column, case.value, line)
-            return lumo_runs.run_with_files(lumorun, folder, False)
-
-    def run_case(case):
-        base_code, base_streams, base_log, base_written, fields, tape = case.base
-        code, streams, log, written = run_on(case, LINE)
+            set_cell(folder, tape, fields, case.column, case.value)
+            code, streams, log, written = lumo_runs.run_with_files(lumorun, folder, False)
         outcome = log[-1] if log else ""
         problems = []
         if outcome != "OK":
