@@ -19,8 +19,8 @@ const SlotRead kDefaultScen{kOwn, "aDefaultScen", {ByScenario()}};
 const SlotRead kDefaultTableArrears{kOwn, "aDefaultTableArrears", {ByBand("loanArrsMonths"), ByScenario()}};
 const SlotRead kMortgageRepaymentType{kOwn, "aMortgageRepaymentType", {ByCode("loanMortgageType"), ByScenario()}};
 const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cIOCLTVIndexed"), ByBand("cRTM")}};
-// The remaining term the shared loan step gives: the months to maturity,
-// where both the maturity and the origination date are given.
+// The remaining term (CalcMDI): the months to maturity, where both the
+// maturity and the origination date are given.
 const Through kRemainingTermOfMaturity{kOwn, "cRTM", "loanMaturityDate"};
 const Through kRemainingTermOfOrigination{kOwn, "cRTM", "loanDateOrig"};
 const SlotRead kBorrBKRHit{kOwn, "aBorrBKRHit", {ByCode("borrBKRCode")}};
