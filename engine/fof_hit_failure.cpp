@@ -97,9 +97,17 @@ void TapeColumnsOfReads(const DataContainer& table, const std::vector<const loan
                         std::string_view assumption, int depth, std::vector<std::string>& tape) {
     for (const loan_read::Declared* read : declared) {
         if (read->kind() != loan_read::Kind::kTable || read->what() != assumption) continue;
-        for (const std::string_view column : read->columns())
+        const auto& slots = static_cast<const loan_read::SlotRead&>(*read);
+        for (int k = 0; k < slots.dimensions(); ++k) {
+            const std::string_view column = slots.dim(k).column;
+            // A band of a calculated figure is no entry at the cells the
+            // figure is derived from (its Throughs name them where the read
+            // is refused).
+            if (slots.dim(k).from == loan_read::From::kBand && table.GetInputField(std::string(column)) == nullptr)
+                continue;
             if (!column.empty() && column.find('|') == std::string_view::npos)
                 TapeColumnsBehind(table, declared, column, depth, tape);
+        }
     }
 }
 

@@ -60,16 +60,23 @@ bool LoanReadFindings::Unmoved(std::string_view table) const {
 
 std::vector<const DataFieldBase*> LoanReadFindings::Sources(const DataFieldBase& cell) const {
     if (loans_ == nullptr || loans_->GetInputField(cell.Name()) == &cell) return {&cell};
+    // A value derived from several tape columns (a band of the balance over
+    // the valuation) has a Through for each: every one is the loan's, in
+    // the order the model declares them. A Through naming a table (the
+    // column is derived by that table's read, which says its slot 0) names
+    // no tape cell: the read neither says slot 0 again nor names another
+    // cell than the calculated one.
+    std::vector<const DataFieldBase*> sources;
+    bool named = false;
     for (const auto& [calculated, tape] : through_) {
         if (calculated != cell.Name()) continue;
-        // A Through naming a table (the column is derived by that table's
-        // read, which says its slot 0) names no tape cell: the read neither
-        // says slot 0 again nor names another cell than the calculated one.
+        named = true;
         const DataFieldBase* source = loans_->GetInputField(std::string(tape));
-        return source != nullptr ? std::vector<const DataFieldBase*>{source} : std::vector<const DataFieldBase*>{};
+        if (source != nullptr && std::find(sources.begin(), sources.end(), source) == sources.end())
+            sources.push_back(source);
     }
     // A calculated column the model names no source of is the cell read.
-    return {&cell};
+    return named ? sources : std::vector<const DataFieldBase*>{&cell};
 }
 
 LoanReadFindings* LoanReadFindings::Current() { return current.load(std::memory_order_acquire); }

@@ -36,9 +36,9 @@ public:
     bool Unmoved(std::string_view table) const;
     // The loan's columns a code read through `cell` comes from: the cell
     // itself when it is a tape column, or a calculated one no Through of
-    // the model names; the tape column a Through names for a calculated
-    // one; none where the Through names a table (the column is derived by
-    // that table's read).
+    // the model names; the tape columns the Throughs of a calculated one
+    // name, in the order declared; none where they name a table (the
+    // column is derived by that table's read).
     std::vector<const DataFieldBase*> Sources(const DataFieldBase& cell) const;
     const DataContainer* loans() const { return loans_; }
 
@@ -70,7 +70,8 @@ private:
     const DataContainer* loans_ = nullptr;
     bool noting_ = false;
     std::vector<std::string_view> unmoved_;
-    // Of each Through of the model: the calculated column, the tape column.
+    // Of each Through of the model, in the order declared: the calculated
+    // column, the tape column.
     std::vector<std::pair<std::string_view, std::string_view>> through_;
     LoanFindings slotZero_;
     LoanFindings missed_;

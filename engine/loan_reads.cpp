@@ -144,7 +144,8 @@ void SlotRead::Missed(const void* vector, std::size_t size, Index i, int dimensi
     read.index = i.value;
     read.row = row;
     read.dimension = dimension;
-    read.cell = given != nullptr ? given : sources.size() == 1 ? sources.front() : i.cell;
+    // A value of several tape cells: the failure's text names each of them.
+    read.cell = sources.size() == 1 ? sources.front() : i.cell;
     read.scenario = i.from == From::kScenario || i.from == From::kScenarioSlot;
     if (i.from == From::kCode) read.list = dim.list;
     table_read::Fail(options_.wording, table(), suffix, std::move(read));

@@ -143,16 +143,17 @@ bool NamesTable(std::string_view name) {
 std::vector<std::string> LeadsTo(const AssumptionList& model) {
     std::set<std::string> lines;
     const std::vector<const Declared*> declared = DeclaredFor(model);
-    // A calculated column a Through names leads from its tape column; one
-    // derived by a table's read (a Through naming the table) is no tape
-    // column's: it stays the column it is.
-    std::map<std::string_view, std::string_view> through;
+    // A calculated column a Through names leads from its tape columns (a
+    // value of several, from each); one derived by a table's read (a
+    // Through naming the table) is no tape column's: it stays the column it
+    // is.
+    std::map<std::string_view, std::vector<std::string_view>> through;
     for (const Declared* d : declared)
         if (d->kind() == Kind::kThrough && !NamesTable(d->columns().front()))
-            through.emplace(d->what(), d->columns().front());
+            through[d->what()].push_back(d->columns().front());
     const auto tape = [&through](std::string_view column) {
         const auto found = through.find(column);
-        return found != through.end() ? found->second : column;
+        return found != through.end() ? found->second : std::vector<std::string_view>{column};
     };
     for (const Declared* d : declared) {
         // What every model may read is no column of this model's own.
@@ -168,8 +169,9 @@ std::vector<std::string> LeadsTo(const AssumptionList& model) {
                                                                  : nullptr;
                     if (how == nullptr) continue;
                     for (const std::string_view column : Columns(dim.column))
-                        lines.insert(std::string(tape(column)) + "\ttable\t" + std::string(read.table()) + " IDX" +
-                                     std::to_string(k + 1) + "\t" + how);
+                        for (const std::string_view from : tape(column))
+                            lines.insert(std::string(from) + "\ttable\t" + std::string(read.table()) + " IDX" +
+                                         std::to_string(k + 1) + "\t" + how);
                 }
                 break;
             }

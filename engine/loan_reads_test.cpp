@@ -81,6 +81,26 @@ public:
     const AssumptionList& ModelAssumptionList() const override { return TestList(); }
 };
 
+// A model whose LTV band is derived from two tape columns, the balance and
+// the valuation, read by a table of LTV bands and a hit by the same band.
+const AssumptionList& BandList() {
+    static const AssumptionList list({{"aLtvTable", "IDX1 LTV band (lstLtvClass)", WhenAbsent::kEndsRun},
+                                      {"aLtvHit", "IDX1 LTV band (lstLtvClass)", WhenAbsent::kEndsRun}});
+    return list;
+}
+namespace band_reads {
+using namespace loan_read;
+constexpr Scope kOwn = &BandList;
+const SlotRead kLtvTable{kOwn, "aLtvTable", {ByBand("cLtvBand")}};
+const SlotRead kLtvHit{kOwn, "aLtvHit", {ByBand("cLtvBand")}};
+const Through kLtvOfBalance{kOwn, "cLtvBand", "iBalance"};
+const Through kLtvOfValuation{kOwn, "cLtvBand", "iValuation"};
+}  // namespace band_reads
+class BandAssumptions : public loantabletest::TestAssumptions {
+public:
+    const AssumptionList& ModelAssumptionList() const override { return BandList(); }
+};
+
 // A model whose own step sets the shared employment hit from the shared
 // step's table, by a column of its own.
 const AssumptionList& OwnEmploymentList() {
@@ -292,6 +312,60 @@ TEST_F(LoanReadsTest, ACalculatedCodeATablesReadDerivesIsNotSaidAgain) {
         EXPECT_EQ(table_read_detail::Text(failure, loans_, assumptions_),
                   ": IDX1 4 of aJRegion is past its last slot, 1; the loan's IDX1 is read from cJRegion 4");
     }
+}
+
+// A band of a value the model derives from two tape columns, each named by
+// a Through: both are the loan's cells, in the order declared, and a read
+// past the table names both with their values (an empty one as empty); a
+// hit product of 0 by such a band names no entry at them.
+TEST(LoanReadsBand, ABandOfTwoTapeColumnsNamesBothInARefusal) {
+    const BandAssumptions assumptions;
+    DataContainer loans(&assumptions, 2);
+    loantabletest::Define(loans, kIntegerColumn, "rowNumber");
+    loantabletest::Define(loans, kIntegerColumn, "iValuation");
+    loantabletest::Define(loans, kIntegerColumn, "iBalance");
+    DataFieldInteger& band = *loans.AddCalculatedFieldInteger(false, "cLtvBand", "0");
+    loans.AllocateColumnStorage();
+    // Tape row 21: 950 lent on a valuation of 1000 (LTV 95 %, band 3 of a
+    // table of bands 1 and 2); row 22: 400 lent, no valuation (band 3 too,
+    // as the step's rule may make it).
+    loans.ParseDataRow("21,1000,950\n", 0);
+    loans.ParseDataRow("22,,400\n", 1);
+    band.SetInt(0, 3);
+    band.SetInt(1, 3);
+    LoanReadFindings findings;
+    findings.Start(assumptions, true);
+    findings.SetLoans(loans);
+    const LoanReadFindings::Publish published(findings);
+    // Declared balance first: named first, though the tape has it last.
+    EXPECT_EQ(findings.Sources(band),
+              (std::vector<const DataFieldBase*>{loans.GetInputField("iBalance"), loans.GetInputField("iValuation")}));
+    const std::vector<double> table{0, 0.01, 0.02};
+    const struct {
+        int row;
+        const char* cells;
+    } cases[] = {{0, "iBalance 950, iValuation 1000"}, {1, "iBalance 400, iValuation empty"}};
+    for (const auto& c : cases) {
+        try {
+            band_reads::kLtvTable(table, loan_read::Band(band.GetInt(c.row), &band), c.row);
+            ADD_FAILURE() << c.row;
+        } catch (const TableReadFailure& failure) {
+            EXPECT_EQ(table_read_detail::Text(failure, loans, assumptions),
+                      std::string(": IDX1 3 of aLtvTable is past its last slot, 2; the loan's IDX1 is its LTV band "
+                                  "(lstLtvClass): ") +
+                          c.cells);
+        }
+    }
+    // A band below the first: slot 0, never said.
+    EXPECT_EQ(band_reads::kLtvTable(table, loan_read::Band(0, &band), 0), 0.0);
+    EXPECT_TRUE(findings.SlotZeroNoted().empty());
+    // The page lists what each tape column leads to.
+    EXPECT_EQ(loan_read::LeadsTo(BandList()), (std::vector<std::string>{"iBalance\ttable\taLtvHit IDX1\tband",
+                                                                        "iBalance\ttable\taLtvTable IDX1\tband",
+                                                                        "iValuation\ttable\taLtvHit IDX1\tband",
+                                                                        "iValuation\ttable\taLtvTable IDX1\tband"}));
+    EXPECT_EQ(fof_hit_failure::Text(loans, assumptions, 0, 0, {{"cLtvHit", 0}}, {"cLtvHit"}),
+              "CALC,cFoFHitTotal<=0,Loan: 0: the hit product is 0, the factors of 0 or less or no number: cLtvHit 0");
 }
 
 // A hit product of 0 whose factor a model's own step takes from a table (of

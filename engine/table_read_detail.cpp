@@ -1,6 +1,8 @@
 #include "engine/table_read_detail.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "config/assumption_list.h"
 #include "config/assumptions.h"
@@ -9,6 +11,7 @@
 #include "core/int_text.h"
 #include "core/lookup_list.h"
 #include "engine/algo_step_checks.h"
+#include "engine/loan_reads_declared.h"
 
 namespace table_read_detail {
 
@@ -31,10 +34,27 @@ std::string CellText(const DataFieldBase& column, int row) {
 
 namespace {
 
+// The loan's cells a read through `cell` names: a calculated column's tape
+// cells, as the model's Throughs of it name them (a band of a value derived
+// from several: each), else the cell itself.
+std::vector<const DataFieldBase*> CellsNamed(const DataFieldBase& cell, const DataContainer& table,
+                                             const Assumptions& assumptions) {
+    if (table.GetInputField(cell.Name()) == &cell) return {&cell};
+    std::vector<const DataFieldBase*> cells;
+    for (const loan_read::Declared* through : loan_read::DeclaredFor(assumptions.ModelAssumptionList())) {
+        if (through->kind() != loan_read::Kind::kThrough || through->what() != cell.Name()) continue;
+        const DataFieldBase* tape = table.GetInputField(std::string(through->columns().front()));
+        if (tape != nullptr && std::find(cells.begin(), cells.end(), tape) == cells.end()) cells.push_back(tape);
+    }
+    if (cells.empty()) cells.push_back(&cell);
+    return cells;
+}
+
 // What a loan reader's failed read says of its index: what the model's
 // list calls it, and the loan's cell it was read from (or the list item
 // whose ID it is), or the scenario being run.
-std::string DeclaredIndex(const TableReadFailure::Read& read, const Assumptions& assumptions, const std::string& name) {
+std::string DeclaredIndex(const TableReadFailure::Read& read, const DataContainer& table, const Assumptions& assumptions,
+                          const std::string& name) {
     const std::string idx = "IDX" + std::to_string(read.dimension + 1);
     std::string what = IndexMeaning(assumptions, name, read.dimension);
     if (what.empty()) {
@@ -55,9 +75,13 @@ std::string DeclaredIndex(const TableReadFailure::Read& read, const Assumptions&
     if (!what.empty()) text += "; the loan's " + idx + " is its " + what;
     const auto* cell = static_cast<const DataFieldBase*>(read.cell);
     const bool named = cell != nullptr && read.row < cell->RowCount();
-    if (named)
-        text +=
-            (what.empty() ? "; the loan's " + idx + " is read from " : std::string(": ")) + CellText(*cell, read.row);
+    if (named) {
+        text += what.empty() ? "; the loan's " + idx + " is read from " : std::string(": ");
+        const std::vector<const DataFieldBase*> cells = CellsNamed(*cell, table, assumptions);
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            text += (k == 0 ? "" : ", ") + (read.row < cells[k]->RowCount() ? CellText(*cells[k], read.row)
+                                                                             : cells[k]->Name());
+    }
     // The item whose ID the index is, where the cell is not of its list.
     const auto* listColumn = dynamic_cast<const DataFieldList*>(cell);
     const bool cellOfList = listColumn != nullptr && listColumn->GetLookupList() != nullptr &&
@@ -93,7 +117,7 @@ std::string Text(const TableReadFailure& failure, const DataContainer& table, co
         text += " is past its last slot, " + std::to_string(read.size - 1);
     else
         text += " is a slot no Cell gives";
-    return declared ? text + DeclaredIndex(read, assumptions, name) : text;
+    return declared ? text + DeclaredIndex(read, table, assumptions, name) : text;
 }
 
 std::string IndexMeaning(const Assumptions& assumptions, const std::string& name, int dimension) {

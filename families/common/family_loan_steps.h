@@ -33,6 +33,12 @@ inline const loan_read::SlotRead kDefaultTableArrears{
     "aDefaultTableArrears",
     {loan_read::ByBand("pPaymentsInArrears_B"), loan_read::ByScenario()},
     {.wording = loan_read::Wording::kSubscript}};
+// The borrower's payments in arrears: a loan's arrears balance over its
+// payment due (SetPaymentsInArrears), the largest of the borrower's loans.
+inline const loan_read::Through kPaymentsInArrearsOfBalance{family_step_reads::LoanFF, "pPaymentsInArrears_B",
+                                                            "iArrearsBalance"};
+inline const loan_read::Through kPaymentsInArrearsOfDue{family_step_reads::LoanFF, "pPaymentsInArrears_B",
+                                                        "iPmt_due"};
 }  // namespace family_loan_reads
 
 namespace family_steps {

@@ -35,6 +35,11 @@ const SlotRead kCertificationTypeHit{
     kOwn, "aCertificationTypeHit", {ByCode("iBorr_empl_status"), ByCode("iPrimary_Inc_Verif")}};
 const SlotRead kFTBHit{kOwn, "aFTBHit", {ByCode("iFirst_time_buyer")}};
 const SlotRead kCCJHit{kOwn, "aCCJHit", {ByBand("cTotalCCJValue")}};
+// The judgement value is the four judgement values of the tape summed.
+const Through kCCJUnsatisfiedPrimary{kOwn, "cTotalCCJValue", "iCCJ_value_unsatisfied_primary"};
+const Through kCCJSatisfiedPrimary{kOwn, "cTotalCCJValue", "iCCJ_value_satisfied_primary"};
+const Through kCCJSatisfiedSecondary{kOwn, "cTotalCCJValue", "iCCJ_value_satisfied_secondary"};
+const Through kCCJUnsatisfiedSecondary{kOwn, "cTotalCCJValue", "iCCJ_value_unsatisfied_secondary"};
 const SlotRead kBankruptcyHit{kOwn, "aBankruptcyVoluntaryArrangementHit", {ByFixed()}};
 const SlotRead kOccupancyTypeHit{kOwn, "aOccupancyTypeHit", {ByCode("iOccupancy_type")}};
 const SlotRead kLoanPurposeHit{kOwn, "aLoanPurposeHit", {ByCode("iPurpose")}};

@@ -7,6 +7,8 @@
 
 #include <tuple>
 
+#include "engine/algo_step_checks.h"
+#include "engine/table_read_detail.h"
 #include "families/ukp/testing/ukp_test_support.h"
 
 namespace {
@@ -173,6 +175,45 @@ TEST(UkpFoF, ArrearsAboveATenthOfAPaymentTakeTheArrearsFrequency) {
         ADD_FAILURE();
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "invalid vector<T> subscript,assumption aDefaultTableArrears,Loan: 0");
+    }
+}
+
+// A band read past its table names the loan's tape cells the banded value
+// is taken from: the judgement value the four judgement values summed
+// (1500 + 600 = 2100, band 4 of bands from 0, 1, 1000 and 2000), the
+// borrower's arrears the arrears balance over the payment due (1000 / 500
+// = 2, band 4 of bands from 0 and 1); both tables end at slot 3.
+TEST(UkpFoF, ABandPastItsTableNamesTheTapeCellsOfItsValue) {
+    const struct {
+        const char* spectrum;
+        std::vector<std::pair<double, int>> bands;
+        Row loan;
+        const char* text;
+    } cases[] = {
+        {"lstCCJBuckets",
+         {{0, 1}, {1, 2}, {1000, 3}, {2000, 4}},
+         With(Loan(), {{"iCCJ_value_unsatisfied_primary", "1500"}, {"iCCJ_value_satisfied_secondary", "600"}}),
+         ": IDX1 4 of aCCJHit is past its last slot, 3; the loan's IDX1 is its judgement value band "
+         "(lstCCJBuckets): iCCJ_value_unsatisfied_primary 1500, iCCJ_value_satisfied_primary empty, "
+         "iCCJ_value_satisfied_secondary 600, iCCJ_value_unsatisfied_secondary empty"},
+        {"lstCurrentArrearsClass",
+         {{0, 1}, {1, 4}},
+         With(Loan(), {{"iArrearsBalance", "1000"}, {"iPmt_due", "500"}}),
+         ": IDX1 4 of aDefaultTableArrears is past its last slot, 3; the loan's IDX1 is its arrears band of "
+         "pPaymentsInArrears_B (lstCurrentArrearsClass): iArrearsBalance 1000, iPmt_due 500"},
+    };
+    for (const auto& c : cases) {
+        Deal deal;
+        ukptest::WorkedDeal(deal);
+        deal.Spectrum(c.spectrum, c.bands);
+        Chunk(deal, {c.loan}).manager->PrepareLoans(0);
+        Chunk chunk(deal, {c.loan});
+        try {
+            chunk.RunAll(deal, {1});
+            ADD_FAILURE() << c.spectrum;
+        } catch (const TableReadFailure& failure) {
+            EXPECT_EQ(table_read_detail::Text(failure, chunk.Table(), deal.assumptions), c.text);
+        }
     }
 }
 

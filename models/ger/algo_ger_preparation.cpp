@@ -41,6 +41,15 @@ const SlotRead kPropTypetoMap{kOwn, "aPropTypetoMap", {ByCode("propPropertyType"
 // names both tables as aIndexTablePropType.
 const SlotRead kIndexTableFlat{kOwn, "aIndexTableFlat", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
 const SlotRead kIndexTableHouse{kOwn, "aIndexTableHouse", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
+// The OLTV band (the shared step's band of cOLTV, CalcLTV): the original
+// balance and the internal and external prior charges over the market value,
+// the original value or else the lender's value over the configuration's
+// divisor.
+const Through kOLTVOfBalance{kOwn, "cOLTVBand", "loanBalOrig"};
+const Through kOLTVOfInternalPrior{kOwn, "cOLTVBand", "loanInternalPriorCharge"};
+const Through kOLTVOfExternalPrior{kOwn, "cOLTVBand", "loanPriorChargeAmt"};
+const Through kOLTVOfValue{kOwn, "cOLTVBand", "propValueOrig"};
+const Through kOLTVOfLenderValue{kOwn, "cOLTVBand", "propValueOrigLender"};
 }  // namespace ger_preparation_reads
 
 namespace {

@@ -17,6 +17,10 @@ const Through kRegionJumbo{&AssumptionsIRL::List, "cRegionJumbo", "aRegionsToJRe
 // So are the index and decline regions, which the shared steps read.
 const Through kRegionIndex{&AssumptionsIRL::List, "cRegionIndex", "aRegionsToJRegions"};
 const Through kRegionMVD{&AssumptionsIRL::List, "cRegionMVD", "aRegionsToJRegions"};
+// The remaining term: the original term (or the configuration's) less the
+// months since origination.
+const Through kRemainingTermOfTerm{&AssumptionsIRL::List, "cRTM", "loanTermOrig"};
+const Through kRemainingTermOfOrigination{&AssumptionsIRL::List, "cRTM", "loanDateOrig"};
 }  // namespace irl_preparation_reads
 
 void AlgoIRL::CalcLoanPreCountry(int row) {

@@ -22,6 +22,13 @@ const SlotRead kPropertyHaircutCLTV{
 // By quarter and the index region, which aRegionsToJRegions gives the
 // loan's region (or an override file).
 const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand(), ByCode("cRegionIndex")}};
+// The OLTV band (CalcLTV): the original balances and prior charge over the
+// latest value less its haircut (whose read names the originator and the
+// valuation type it is taken by).
+const Through kOLTVOfBalance{kOwn, "cOLTVBand", "loanAssoLoanBalOrig"};
+const Through kOLTVOfAdjustedBalance{kOwn, "cOLTVBand", "loanBalOrigAdj"};
+const Through kOLTVOfPriorCharge{kOwn, "cOLTVBand", "loanPriorChargeAmt"};
+const Through kOLTVOfValue{kOwn, "cOLTVBand", "propValueLatest"};
 }  // namespace irl_property_reads
 
 void AlgoIRL::CalcPropValueLatestAdj(int row) {

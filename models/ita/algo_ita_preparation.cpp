@@ -22,6 +22,13 @@ const SlotRead kBorrowerJRegion{kOwn, "aRegionsToJRegions", {ByCode("borrRegion2
 const SlotRead kIndexTable{kOwn, "aIndexTable", {ByCode("cRegionIndex"), ByBand("propValueDateOrig")}};
 const Through kRegionIndex{kOwn, "cRegionIndex", "propRegion2"};
 const SlotRead kRegCodeDTIClITA{kOwn, "aRegCodeDTIClITA", {ByCode("borrRegion2")}};
+// The OLTV band (the shared step's band of cOLTV): the original balances
+// and prior charge over the original value, of a loan of the first rank.
+const Through kOLTVOfRank{kOwn, "cOLTVBand", "loanEconomicRank"};
+const Through kOLTVOfBalance{kOwn, "cOLTVBand", "loanAssoLoanBalOrig"};
+const Through kOLTVOfAdjustedBalance{kOwn, "cOLTVBand", "loanBalOrigAdj"};
+const Through kOLTVOfPriorCharge{kOwn, "cOLTVBand", "loanPriorChargeAmt"};
+const Through kOLTVOfValue{kOwn, "cOLTVBand", "propValueOrig"};
 }  // namespace ita_preparation_reads
 
 void AlgoITA::CalcLoanPreCountry(int row) {

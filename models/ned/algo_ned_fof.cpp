@@ -19,6 +19,10 @@ const SlotRead kDefaultScen{kOwn, "aDefaultScen", {ByScenario()}};
 const SlotRead kDefaultTableArrears{kOwn, "aDefaultTableArrears", {ByBand("loanArrsMonths"), ByScenario()}};
 const SlotRead kMortgageRepaymentType{kOwn, "aMortgageRepaymentType", {ByCode("loanMortgageType"), ByScenario()}};
 const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cIOCLTVIndexed"), ByBand("cRTM")}};
+// The remaining term (CalcMDI): the months to maturity, where both the
+// maturity and the origination date are given.
+const Through kRemainingTermOfMaturity{kOwn, "cRTM", "loanMaturityDate"};
+const Through kRemainingTermOfOrigination{kOwn, "cRTM", "loanDateOrig"};
 const SlotRead kBorrBKRHit{kOwn, "aBorrBKRHit", {ByCode("borrBKRCode")}};
 const SlotRead kSustitutionHit{kOwn, "aSustitutionHit", {ByScenario()}};
 }  // namespace ned_fof_reads

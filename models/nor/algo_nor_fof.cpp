@@ -31,6 +31,10 @@ const SlotRead kCCJTimingHit{kOwn, "aCCJTimingHit", {ByBand("borrCCJYears|borrCC
 const SlotRead kCCJTotalNumberHitNOR{
     kOwn, "aCCJTotalNumberHitNOR", {ByBand("borrCCJNo_satisfied|borrCCJNo_unsatisfied")}};
 const SlotRead kBalloonRiskHit{kOwn, "aBalloonRiskHit", {ByBand("cRTM"), ByScenario()}};
+// The remaining term the balloon step takes: the original term (or the
+// configuration's) less the months since origination.
+const Through kRemainingTermOfTerm{kOwn, "cRTM", "loanTermOrig"};
+const Through kRemainingTermOfOrigination{kOwn, "cRTM", "loanDateOrig"};
 const SlotRead kEmploymentTypeHit{kOwn, "aEmploymentTypeHit", {ByCode("borrEmplType"), ByScenario()}};
 const SlotRead kCertificationTypeHit{
     kOwn, "aCertificationTypeHit", {ByCode("borrCertificationType"), ByCode("borrEmplType"), ByScenario()}};

@@ -33,6 +33,9 @@ const SlotRead kEmplCertifHit{kOwn, "aEmplCertifHitUK", {ByCode("borrEmplType"),
 const SlotRead kEmplCertifMinHit{kOwn, "aEmplCertifHitUK", {ByCode("borrEmplType"), ByFixed()}};
 const SlotRead kBTLHit{kOwn, "aBTLHitUK", {ByFixed()}};
 const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cCLTV"), ByBand("cRTM")}};
+// The remaining term: the original term less the months since origination.
+const Through kRemainingTermOfTerm{kOwn, "cRTM", "loanTermOrig"};
+const Through kRemainingTermOfOrigination{kOwn, "cRTM", "loanDateOrig"};
 const SlotRead kPriorMtgArrs1to6Hit{
     kOwn, "aPriorMtgArrs1to6HitUK", {ByBand("borrPriorMortgageArr_upto6MUK|secBorrPriorMortArr_upto6MUK")}};
 const SlotRead kPriorMtgArrs7to12Hit{
