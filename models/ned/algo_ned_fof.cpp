@@ -23,6 +23,14 @@ const SlotRead kInterestOnlyHit{kOwn, "aInterestOnlyHit", {ByBand("cIOCLTVIndexe
 // maturity and the origination date are given.
 const Through kRemainingTermOfMaturity{kOwn, "cRTM", "loanMaturityDate"};
 const Through kRemainingTermOfOrigination{kOwn, "cRTM", "loanDateOrig"};
+// The OLTV band (CalcLTV): the borrower's total original balance (each
+// loan's adjusted original balance and associated loans' original balance,
+// summed over the borrower) over the borrower's latest valuation, the one of
+// the latest valuation date.
+const Through kOLTVOfAdjustedBalance{kOwn, "cOLTVBand", "loanBalOrigAdj"};
+const Through kOLTVOfBalance{kOwn, "cOLTVBand", "loanAssoLoanBalOrig"};
+const Through kOLTVOfValue{kOwn, "cOLTVBand", "propValueLatest"};
+const Through kOLTVOfValuationDate{kOwn, "cOLTVBand", "propValueDateLatest"};
 const SlotRead kBorrBKRHit{kOwn, "aBorrBKRHit", {ByCode("borrBKRCode")}};
 const SlotRead kSustitutionHit{kOwn, "aSustitutionHit", {ByScenario()}};
 }  // namespace ned_fof_reads

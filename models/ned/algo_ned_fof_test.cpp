@@ -9,6 +9,7 @@
 
 #include "config/testing/config_fragment.h"
 #include "core/matrix.h"
+#include "engine/table_read_detail.h"
 #include "models/common/benelux_steps.h"
 #include "models/ned/testing/ned_test_support.h"
 
@@ -124,6 +125,32 @@ TEST(AlgoNEDFoF, BaseFoFOfAFullyGuaranteedBorrowerTakesTheGuaranteeFactorWhenThe
         EXPECT_DOUBLE_EQ(c.table.cBaseFoFPriorSS->GetValue(0), k.priorSS);
         EXPECT_DOUBLE_EQ(c.table.cBaseFoF->GetValue(0), k.priorSS * 5);
         EXPECT_EQ(c.table.cBaseFoFWithArrears->GetValue(0), 0.0);
+    }
+}
+
+// An OLTV band read past the default table names the loan's tape cells
+// its ratio is taken from: the borrower's original balances (adjusted
+// balance 180000 and associated loans 20000, one loan) over the latest value
+// 200000 of the latest valuation date give 1.0; a band of 4 (bands of
+// lstOLTVClass the test sets) is past the table's last slot, 3. The date
+// cell is told as the day number it holds (2019-05-01: 2451545 for
+// 2000-01-01, + 19 * 365 + 5 leap days + 120 days of January to April).
+TEST(AlgoNEDFoF, AnOLTVBandPastTheDefaultTableNamesTheTapeCellsOfItsRatio) {
+    Chunk c;
+    SetUpBaseFoF(c);
+    c.Cell(c.table.loanBalOrigAdj, "180000");
+    c.Cell(c.table.loanAssoLoanBalOrig, "20000");
+    c.Cell(c.table.propValueLatest, "200000");
+    c.Cell(c.table.propValueDateLatest, "2019-05-01");
+    c.table.cOLTVBand->SetNumber(0, 4);
+    try {
+        c.algo.CalcBaseFoF(0);
+        ADD_FAILURE() << "the band past the table is read";
+    } catch (const TableReadFailure& failure) {
+        EXPECT_EQ(table_read_detail::Text(failure, c.table, c.set),
+                  ": IDX1 4 of aDefaultTable is past its last slot, 3; the loan's IDX1 is its OLTV band "
+                  "(lstOLTVClass): loanBalOrigAdj 180000, loanAssoLoanBalOrig 20000, propValueLatest 200000, "
+                  "propValueDateLatest 2458605");
     }
 }
 
