@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/matrix.h"
+#include "engine/algo_step_checks.h"
 #include "engine/loan_fof_steps.h"
+#include "engine/table_read_detail.h"
 #include "models/por/testing/por_test_support.h"
 
 namespace {
@@ -56,6 +58,27 @@ void RunFoF(Chunk& c, int row = 0) { RunLoanFoFSteps(c.algo, row); }
 const DataFieldDecimal& BaseForeignHit(const Chunk& c) {
     const DataContainer& base = c.table;
     return *base.cForeignBorrowerHit;
+}
+
+// An OLTV band read past the default table names the loan's tape cells
+// its ratio is taken from: the borrower's original balances (adjusted
+// balance 150000 and associated loans 10000, one loan) over the original
+// value 200000 give 0.8; a band of 2 is past the table's last slot, 1.
+TEST(AlgoPORFoF, AnOLTVBandPastTheDefaultTableNamesTheTapeCellsOfItsRatio) {
+    Chunk c;
+    SetUpHits(c);
+    c.Cell(c.table.loanBalOrigAdj, "150000");
+    c.Cell(c.table.loanAssoLoanBalOrig, "10000");
+    c.Cell(c.table.propValueOrig, "200000");
+    c.table.cOLTVBand->SetNumber(0, 2);
+    try {
+        RunFoF(c);
+        ADD_FAILURE() << "the band past the table is read";
+    } catch (const TableReadFailure& failure) {
+        EXPECT_EQ(table_read_detail::Text(failure, c.table, c.set),
+                  ": IDX1 2 of aDefaultTable is past its last slot, 1; the loan's IDX1 is its OLTV band "
+                  "(lstOLTVClass): loanBalOrigAdj 150000, loanAssoLoanBalOrig 10000, propValueOrig 200000");
+    }
 }
 
 TEST(AlgoPORFoF, AForeignBorrowersHitReachesTheFrequencyThroughBothColumns) {

@@ -14,6 +14,12 @@ constexpr Scope kOwn = &AssumptionsPOR::List;
 // IDX1, the quarter of the valuation (1 the quarter of the index start); IDX2,
 // the region aRegionsToJRegions gives the property's (cRegionIndex).
 const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
+// The OLTV band (CalcLTV): the borrower's total original balance (each
+// loan's adjusted original balance and associated loans' original balance,
+// summed over the borrower) over the original value.
+const Through kOLTVOfAdjustedBalance{kOwn, "cOLTVBand", "loanBalOrigAdj"};
+const Through kOLTVOfBalance{kOwn, "cOLTVBand", "loanAssoLoanBalOrig"};
+const Through kOLTVOfValue{kOwn, "cOLTVBand", "propValueOrig"};
 }  // namespace por_property_reads
 
 void AlgoPOR::CalcPropIndex(int row) {
