@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/matrix.h"
+#include "engine/algo_step_checks.h"
+#include "engine/table_read_detail.h"
 #include "models/esp/testing/esp_test_support.h"
 
 namespace {
@@ -50,6 +52,35 @@ void PlainLoan(Chunk& c, int row) {
     for (const char* flag : {"loanOther1", "loanOther2", "loanOther3", "loanOther4", "loanOther5"})
         c.Cell(flag, "N", row);
     c.table.cRegionIndex->SetInt(row, 2);
+}
+
+// An OLTV band read past the default table names the loan's tape cells
+// its ratio is taken from, filled or not: the original balance 150000 (not
+// restructured, no more drawable) with the prior charge 10000 and no
+// subsidy (not protected housing) over the original value 200000 give 0.8;
+// a band of 2 is past the table's last slot, 1. The flags given "N" are
+// told as the 0 they hold.
+TEST(AlgoESPFoF, AnOLTVBandPastTheDefaultTableNamesTheTapeCellsOfItsRatio) {
+    Chunk c;
+    SetUpHits(c);
+    PlainLoan(c, 0);
+    c.set.aDefaultTable = {{0, 0}, {0, 0.1}};
+    c.set.aDefaultScen = {0, 1.0};
+    c.Cell("loanBalOrig", "150000");
+    c.Cell("loanPriorChargeAmtOrig", "10000");
+    c.Cell("propValueOrig", "200000");
+    c.table.cOLTVBand->SetNumber(0, 2);
+    c.table.cDTIClass->SetNumber(0, 1);
+    try {
+        c.algo.CalcBaseFoF(0);
+        ADD_FAILURE() << "the band past the table is read";
+    } catch (const TableReadFailure& failure) {
+        EXPECT_EQ(table_read_detail::Text(failure, c.table, c.set),
+                  ": IDX1 2 of aDefaultTable is past its last slot, 1; the loan's IDX1 is its OLTV band "
+                  "(lstOLTVClass): loanFlagRestructured 0, loanMaxDrawableAmt empty, loanBalRestruct empty, "
+                  "loanBalOrig 150000, loanPriorChargeAmtOrig 10000, propFlagVPO 0, propUpFrontSubsidy empty, "
+                  "updatedPropValRestruct empty, propValueOrig 200000");
+    }
 }
 
 TEST(AlgoESPFoF, TheSpanishProductMultipliesFourteenFactorsInOrder) {

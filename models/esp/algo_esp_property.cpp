@@ -14,6 +14,19 @@ using namespace loan_read;
 constexpr Scope kOwn = &AssumptionsESP::List;
 const SlotRead kIndexTable{kOwn, "aIndexTable", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
 const SlotRead kIndexTableVPO{kOwn, "aIndexTableVPO", {ByBand("propValueDateLatest"), ByCode("cRegionIndex")}};
+// The OLTV band (CalcLTV): the loan's original balance (the restructured
+// one of a restructured loan, the drawable amount when more) with the
+// original prior charge and half a protected home's up-front subsidy, over
+// the original value (the one of the restructuring of a restructured loan).
+const Through kOLTVOfRestructured{kOwn, "cOLTVBand", "loanFlagRestructured"};
+const Through kOLTVOfDrawable{kOwn, "cOLTVBand", "loanMaxDrawableAmt"};
+const Through kOLTVOfRestructuredBalance{kOwn, "cOLTVBand", "loanBalRestruct"};
+const Through kOLTVOfBalance{kOwn, "cOLTVBand", "loanBalOrig"};
+const Through kOLTVOfPriorCharge{kOwn, "cOLTVBand", "loanPriorChargeAmtOrig"};
+const Through kOLTVOfProtected{kOwn, "cOLTVBand", "propFlagVPO"};
+const Through kOLTVOfSubsidy{kOwn, "cOLTVBand", "propUpFrontSubsidy"};
+const Through kOLTVOfRestructuredValue{kOwn, "cOLTVBand", "updatedPropValRestruct"};
+const Through kOLTVOfValue{kOwn, "cOLTVBand", "propValueOrig"};
 }  // namespace esp_property_reads
 
 void AlgoESP::CalcPropIndex(int row) {
