@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/dates.h"
+#include "engine/algo_step_checks.h"
+#include "engine/table_read_detail.h"
 #include "models/nor/testing/nor_test_support.h"
 
 namespace {
@@ -109,6 +111,28 @@ TEST(AlgoNORFoF, ADefaultTableReadOutsideItsTableNamesTheTable) {
         FAIL();
     } catch (const std::out_of_range& e) {
         EXPECT_EQ(std::string(e.what()), "ASSUMPTION,aDefaultTable,Loan: 0");
+    }
+}
+
+// The same read past the table names the loan's tape cells its OLTV is
+// taken from: the fixture loan's original balance 2000000 (the adjusted one,
+// as the preparation fills it), associated loans of 0 and the prior charge
+// 200000 over its latest value 3000000; the test sets band 5, past the
+// table's last slot, 4.
+TEST(AlgoNORFoF, AnOLTVBandPastTheDefaultTableNamesTheTapeCellsOfItsRatio) {
+    Chunk c;
+    SetUpFixtureLoan(c);
+    c.Cell(c.table.loanBalOrigAdj, "2000000");
+    c.table.cOLTVBand->SetNumber(0, 5);
+    c.table.cDTIClass->SetNumber(0, 2);
+    try {
+        c.algo.CalcBaseFoF(0);
+        ADD_FAILURE() << "the band past the table is read";
+    } catch (const TableReadFailure& failure) {
+        EXPECT_EQ(table_read_detail::Text(failure, c.table, c.set),
+                  ": IDX1 5 of aDefaultTable is past its last slot, 4; the loan's IDX1 is its OLTV band "
+                  "(lstOLTVClass): loanAssoLoanBalOrig 0, loanBalOrigAdj 2000000, loanPriorChargeAmt 200000, "
+                  "propValueLatest 3000000");
     }
 }
 

@@ -24,6 +24,13 @@ const SlotRead kPropertyHaircutCLTV{
 const SlotRead kPropertyHaircutOLTV{
     kOwn, "aPropertyHaircutOLTV", {ByCode("loanOriginator"), ByCode("propValuationTypeLatest")}};
 const WordRead kValuationType{kOwn, "propValuationTypeLatest", "AVM|INDEX|"};
+// The OLTV band (CalcLTV): the original balances and prior charge over the
+// latest value adjusted for the ratio at origination (its haircuts' reads
+// name what they are taken by).
+const Through kOLTVOfBalance{kOwn, "cOLTVBand", "loanAssoLoanBalOrig"};
+const Through kOLTVOfAdjustedBalance{kOwn, "cOLTVBand", "loanBalOrigAdj"};
+const Through kOLTVOfPriorCharge{kOwn, "cOLTVBand", "loanPriorChargeAmt"};
+const Through kOLTVOfValue{kOwn, "cOLTVBand", "propValueLatest"};
 }  // namespace nor_property_reads
 
 namespace {
