@@ -11,6 +11,9 @@
 namespace good_performance_reads {
 const loan_read::SlotRead kGoodPerformanceAdj{
     common_step_reads::GoodPerformance, "aGoodPerformanceAdj", {loan_read::ByBand("cRptSeasoning")}};
+// The months since origination every model of this step takes from the
+// origination date to the run date (the shared loan preparation).
+const loan_read::Through kSeasoningOfOrigination{common_step_reads::GoodPerformance, "cRptSeasoning", "loanDateOrig"};
 }  // namespace good_performance_reads
 
 bool PerformedWell(DataContainer& dc, const Assumptions& a, int row) {

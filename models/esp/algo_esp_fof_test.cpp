@@ -7,6 +7,7 @@
 #include "core/matrix.h"
 #include "engine/algo_step_checks.h"
 #include "engine/table_read_detail.h"
+#include "models/common/good_performance.h"
 #include "models/esp/testing/esp_test_support.h"
 
 namespace {
@@ -80,6 +81,28 @@ TEST(AlgoESPFoF, AnOLTVBandPastTheDefaultTableNamesTheTapeCellsOfItsRatio) {
                   "(lstOLTVClass): loanFlagRestructured 0, loanMaxDrawableAmt empty, loanBalRestruct empty, "
                   "loanBalOrig 150000, loanPriorChargeAmtOrig 10000, propFlagVPO 0, propUpFrontSubsidy empty, "
                   "updatedPropValRestruct empty, propValueOrig 200000");
+    }
+}
+
+// A seasoning band read past the good-performance table names the
+// origination date the months since origination are counted from: 60
+// months give band 2 (bands from 0 and 36), past the table's last slot, 1.
+// The date cell is told as the day number it holds (2015-01-01: 2451545 for
+// 2000-01-01, + 15 * 365 + 4 leap days = 2457024).
+TEST(AlgoESPFoF, ASeasoningBandPastTheGoodPerformanceTableNamesTheOriginationDate) {
+    Chunk c;
+    SetUpHits(c);
+    PlainLoan(c, 0);
+    c.Spectrum("lstSeasoningGoodPerf", {{0, 1}, {36, 2}});
+    c.set.aGoodPerformanceAdj = {0, 1.0};
+    c.table.cRptSeasoning->SetNumber(0, 60);
+    try {
+        SetGoodPerformanceAdj(c.table, c.set, 0);
+        ADD_FAILURE() << "the band past the table is read";
+    } catch (const TableReadFailure& failure) {
+        EXPECT_EQ(table_read_detail::Text(failure, c.table, c.set),
+                  ": IDX1 2 of aGoodPerformanceAdj is past its last slot, 1; the loan's IDX1 is its band of months "
+                  "since origination (lstSeasoningGoodPerf): loanDateOrig 2457024");
     }
 }
 
