@@ -70,8 +70,8 @@ const config_schema::Child* OnlyLeaf(const config_schema::Section& section) {
 
 }  // namespace
 
-ConfigElement::ConfigElement(std::vector<const DOMElement*> elements, const config_schema::Section* section,
-                             std::string place, const ConfigReading* reading)
+ConfigElement::ConfigElement(DomElements elements, const config_schema::Section* section, std::string place,
+                             const ConfigReading* reading)
     : elements_(std::move(elements)), section_(section), place_(std::move(place)), reading_(reading) {}
 
 const ConfigReading& ConfigReading::Fragments() {
@@ -155,12 +155,13 @@ std::string ConfigElement::ChildPlace(const DOMElement* child, const std::string
     };
     if (section_ == &Reading().Shape())
         return section_ == &config_schema::Root() && tag == "Country" ? name_findings::CountryPlace(codeOf()) : tag;
-    if (section_ == &config_schema::Country()) return place_ + ", " + tag;
-    std::string place = place_ + "/" + tag;
-    if (section_ != nullptr && section_->namedByCode) {
-        const std::string code = codeOf();
-        if (!code.empty()) place += " " + code;
-    }
+    // Every element read gets its place: built in one allocation.
+    const bool country = section_ == &config_schema::Country();
+    const std::string code = !country && section_ != nullptr && section_->namedByCode ? codeOf() : std::string();
+    std::string place;
+    place.reserve(place_.size() + 2 + tag.size() + (code.empty() ? 0 : 1 + code.size()));
+    place.append(place_).append(country ? ", " : "/").append(tag);
+    if (!code.empty()) place.append(" ").append(code);
     return place;
 }
 
@@ -277,7 +278,7 @@ ConfigElement ConfigElement::Child(std::string_view tag) const {
     const config_schema::Child& known =
         elements_.empty() && section_ == nullptr ? kAbsent : KnownChild(section_, tag);
     if (known.many) throw std::logic_error("element " + std::string(tag) + " may stand more than once there");
-    std::vector<const DOMElement*> found;
+    DomElements found;
     ForEachKnownChild(tag, [&](const DOMElement* child, const std::string&, const config_schema::Child&) {
         found.push_back(child);
     });
@@ -297,7 +298,7 @@ ConfigElement ConfigElement::Child(std::string_view tag) const {
                           tagText, last));
         return ConfigElement({found.back()}, nullptr, std::move(place), reading_);
     }
-    return ConfigElement(std::move(found), known.section, std::move(place), reading_);
+    return ConfigElement(DomElements(found.begin(), found.end()), known.section, std::move(place), reading_);
 }
 
 bool ConfigElement::Has(std::string_view tag) const { return Count(tag) > 0; }

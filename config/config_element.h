@@ -50,6 +50,8 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "config/config_findings.h"
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -152,8 +154,10 @@ public:
     std::vector<xercesc::DOMElement*> EveryDomForWriter(WriterKey) const;
 
 private:
-    ConfigElement(std::vector<const xercesc::DOMElement*> elements, const config_schema::Section* section,
-                  std::string place, const ConfigReading* reading);
+    // Nearly every element is one DOM element: held in place, not on the heap.
+    using DomElements = boost::container::small_vector<const xercesc::DOMElement*, 1>;
+    ConfigElement(DomElements elements, const config_schema::Section* section, std::string place,
+                  const ConfigReading* reading);
 
     // What the readers of the element's document share.
     const ConfigReading& Reading() const;
@@ -182,7 +186,7 @@ private:
     template <class Visit>
     void ForEachKnownChild(std::string_view tag, Visit&& visit) const;
 
-    std::vector<const xercesc::DOMElement*> elements_;
+    DomElements elements_;
     // The section of the element's children; null for a leaf.
     const config_schema::Section* section_ = nullptr;
     std::string place_;

@@ -160,23 +160,26 @@ TableShape LookAtTable(const TableRead& table, const TableLook& look) {
 
     // The texts of the Values and of the bounds.
     for (const Stored& entry : stored) {
-        const std::string label =
-            cellPlace + Label(entry.at, dimensions) + (spectra ? " band " + IntToString(entry.band) : "");
+        // Made only for a slip: a table has thousands of cells and nearly
+        // all read cleanly.
+        const auto label = [&] {
+            return cellPlace + Label(entry.at, dimensions) + (spectra ? " band " + IntToString(entry.band) : "");
+        };
         if (!look.ownCells) {
             if (look.reading == Reading::kListItem) {
                 const std::string slip = look.listSlip ? look.listSlip(entry.text) : std::string();
-                if (!slip.empty()) add(label + ": " + Element("Value", entry.text) + " " + slip);
+                if (!slip.empty()) add(label() + ": " + Element("Value", entry.text) + " " + slip);
             } else if (entry.text.empty()) {
                 if (look.reading != Reading::kText)
-                    add(label + ": its Value is empty: it is read as " + value_reading::EmptyReadsAs(look.reading));
+                    add(label() + ": its Value is empty: it is read as " + value_reading::EmptyReadsAs(look.reading));
             } else {
                 const std::string slip = value_reading::Slip(look.reading, entry.text);
-                if (!slip.empty()) add(label + ": " + Element("Value", entry.text) + " " + slip);
+                if (!slip.empty()) add(label() + ": " + Element("Value", entry.text) + " " + slip);
             }
         }
         if (spectra && !entry.bound.empty()) {
             const std::string slip = value_reading::NumberSlip(entry.bound);
-            if (!slip.empty()) add(label + ": " + Element("MinInclusive", entry.bound) + " " + slip);
+            if (!slip.empty()) add(label() + ": " + Element("MinInclusive", entry.bound) + " " + slip);
         }
     }
 

@@ -117,9 +117,22 @@ struct alignas(64) BlockRecord {
         orderedRuns = std::move(storage.runs);
         orderedValues = std::move(storage.values);
     }
-    // Gives the ordered additions' storage back once they are taken.
+    // As a record a loop makes, keeping what its vectors had allocated.
+    void Reset() {
+        ordered.clear();
+        orderedRuns.clear();
+        orderedValues.clear();
+        deferred.clear();
+        runs.clear();
+        partials.clear();
+        spares = nullptr;
+        hasStorage = false;
+    }
+    // Gives the ordered additions' storage back once they are taken. A
+    // block that never added in order has none: handing back its empty
+    // vectors would only grow the spares by one useless entry per block.
     void ReleaseOrdered() {
-        if (spares != nullptr)
+        if (spares != nullptr && hasStorage)
             spares->Give({std::move(ordered), std::move(orderedRuns), std::move(orderedValues)});
         std::vector<Contribution>().swap(ordered);
         std::vector<OrderedRun>().swap(orderedRuns);
@@ -302,6 +315,18 @@ namespace {
 // model leaves empty) then never start the team.
 constexpr long long kWorthTheTeamNanoseconds = 500000;
 
+// The block records of the last loop a thread ran, for its next one: a run
+// makes thousands of loops of hundreds of blocks each, and making the
+// records anew each time was a good part of a small run's allocations.
+thread_local std::vector<BlockRecord> spareRecords;
+
+std::vector<BlockRecord> TakeRecords(std::size_t blocks) {
+    std::vector<BlockRecord> records;
+    records.swap(spareRecords);
+    records.resize(blocks);
+    return records;
+}
+
 // One loop over blocks of consecutive indexes.
 class BlockLoop {
 public:
@@ -310,11 +335,20 @@ public:
           perBlock_(std::max(groupsPerBlock, 1)),
           blocks_(static_cast<int>((count_ + perBlock_ - 1) / perBlock_)),
           body_(body),
-          records_(static_cast<std::size_t>(blocks_)),
+          records_(TakeRecords(static_cast<std::size_t>(blocks_))),
           done_(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(blocks_))),
           nested_(currentState != nullptr) {
         for (BlockRecord& record : records_) record.spares = &spares_;
     }
+    ~BlockLoop() {
+        if (!spareRecords.empty()) return;
+        // What the records still hold (deferred work left by a failed loop)
+        // goes now, not at the next loop.
+        for (BlockRecord& record : records_) record.Reset();
+        spareRecords.swap(records_);
+    }
+    BlockLoop(const BlockLoop&) = delete;
+    BlockLoop& operator=(const BlockLoop&) = delete;
 
     enum class Start {
         kTeam,            // the team runs every block
